@@ -1,0 +1,254 @@
+#include "engine/App.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+
+namespace engine {
+namespace {
+
+thread_local App* currentApp = nullptr;
+
+std::uint64_t SeedFrom(const AppOptions& options) {
+    if (options.seed) return *options.seed;
+    std::random_device rd;
+    return (std::uint64_t(rd()) << 32) ^ rd();
+}
+
+std::filesystem::path PrefsPathFor(const AppOptions& options) {
+    if (!options.prefsFile.empty()) return options.prefsFile;
+    if (!options.dataDir.empty()) return options.dataDir / "prefs.sqlite";
+    return {};
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)), random_(SeedFrom(options_)) {
+    previous_ = currentApp;
+    currentApp = this;
+    if (options_.assetsDir.empty()) options_.assetsDir = SOLITAIRE_DEFAULT_ASSETS_DIR;
+    if (options_.generatedDir.empty()) options_.generatedDir = SOLITAIRE_DEFAULT_GENERATED_DIR;
+    if (!options_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataDir, ec);
+        if (ec)
+            Log::Error("cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
+    }
+    if (options_.now) localTime_.Fix(*options_.now);
+    sceneRoot_ = std::make_unique<Node>(*this, "Scene");
+    persistentRoot_ = std::make_unique<Node>(*this, "DontDestroyOnLoad");
+}
+
+App::~App() {
+    quitting_ = true;
+    // Every component hears OnDisable and OnDestroy while the services still exist.
+    sceneRoot_->CallOnDestroyRecursive();
+    persistentRoot_->CallOnDestroyRecursive();
+    sceneRoot_.reset();
+    persistentRoot_.reset();
+    services_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
+    prefs_.reset();                                           // writes what is still pending
+    currentApp = previous_;
+}
+
+App* App::Current() {
+    return currentApp;
+}
+
+PrefsStore& App::prefs() {
+    if (!prefs_) prefs_ = std::make_unique<PrefsStore>(PrefsPathFor(options_));
+    return *prefs_;
+}
+
+// ---- frames
+
+void App::Step(float dt) {
+    App* outer = currentApp;
+    currentApp = this;
+    clock_.BeginFrame(dt);
+    RunHooks(FramePhase::Input);
+    RunStarts();
+    RunFixedSteps();
+    RunUpdates();
+    TickRoutines(detail::RoutinePhase::Update);
+    RunHooks(FramePhase::Late);
+    TickRoutines(detail::RoutinePhase::EndOfFrame);
+    FlushDestroyed();
+    currentApp = outer;
+}
+
+void App::Advance(double seconds, float frameTime) {
+    // Whole frames, rounded to the nearest, so that 0.3 s at 60 Hz is exactly 18 frames.
+    const int frames = int(seconds / double(frameTime) + 0.5);
+    StepFrames(frames, frameTime);
+}
+
+void App::StepFrames(int frames, float frameTime) {
+    for (int i = 0; i < frames; ++i) Step(frameTime);
+}
+
+int App::AddFrameHook(FramePhase phase, FrameHook hook) {
+    hooks_.push_back({++lastHookId_, phase, std::move(hook)});
+    return lastHookId_;
+}
+
+void App::RemoveFrameHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.hook = nullptr;
+}
+
+void App::RunHooks(FramePhase phase) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase && hooks_[i].hook) {
+            auto hook = hooks_[i].hook;  // a hook may add hooks while it runs
+            hook();
+        }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.hook; });
+}
+
+void App::RunStarts() {
+    // Starts may add components, which start in the same pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].Get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(pendingStarts_, [](const WeakRef<Component>& w) {
+        Component* c = w.Get();
+        return !c || c->started_;
+    });
+}
+
+void App::RunFixedSteps() {
+    fixedAccumulator_ += clock_.deltaTime();
+    while (fixedAccumulator_ + 1e-7 >= Clock::kFixedDeltaTime) {
+        fixedAccumulator_ -= Clock::kFixedDeltaTime;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        TickRoutines(detail::RoutinePhase::FixedStep);
+    }
+}
+
+void App::RunUpdates() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void App::TickRoutines(detail::RoutinePhase phase) {
+    const double now = clock_.time();
+    const auto frame = clock_.frameCount();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
+    }
+}
+
+// ---- registry
+
+void App::Register(Component* component) {
+    components_.push_back(component);
+}
+
+void App::Unregister(Component* component) {
+    for (auto& c : components_)
+        if (c == component) c = nullptr;
+}
+
+void App::QueueStart(Component* component) {
+    pendingStarts_.push_back(component->Weak());
+}
+
+void App::QueueDestroy(Node* node) {
+    pendingNodeDestroys_.push_back(node->Weak());
+}
+
+void App::QueueDestroy(Component* component) {
+    pendingComponentDestroys_.push_back(component->Weak());
+}
+
+void App::FlushDestroyed() {
+    // OnDestroy handlers may destroy more; loop until nothing new was queued.
+    while (!pendingNodeDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        auto components = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (auto& weak : components) {
+            Component* c = weak.Get();
+            if (!c || c->destroyed_) continue;
+            c->KillRoutines();
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            c->destroyed_ = true;
+            c->OnDestroy();
+            c->node().RemoveDestroyedComponents();
+        }
+        auto nodes = std::move(pendingNodeDestroys_);
+        pendingNodeDestroys_.clear();
+        for (auto& weak : nodes) {
+            Node* n = weak.Get();
+            if (!n) continue;
+            if (n->activeInHierarchy()) n->NotifyDisable(true);
+            n->CallOnDestroyRecursive();
+            auto owned = n->DetachFromParent();  // dies here, with its subtree
+        }
+    }
+    CompactComponents();
+}
+
+void App::CompactComponents() {
+    std::erase(components_, nullptr);
+}
+
+// ---- scene
+
+Node& App::CreateNode(std::string name, Node* parent) {
+    Node* owner = parent ? parent : sceneRoot_.get();
+    auto node = std::make_unique<Node>(*this, std::move(name));
+    Node& ref = *node;
+    owner->AdoptChild(std::move(node));
+    return ref;
+}
+
+void App::DontDestroyOnLoad(Node& node) {
+    Node* top = &node;
+    while (top->parent_ && top->parent_ != sceneRoot_.get() && top->parent_ != persistentRoot_.get())
+        top = top->parent_;
+    if (top->parent_ == persistentRoot_.get()) return;
+    top->SetParent(persistentRoot_.get(), true);
+}
+
+void App::ReloadScene() {
+    for (auto& child : sceneRoot_->children_) child->Destroy();
+    FlushDestroyed();
+}
+
+Node* App::FindWithTag(std::string_view tag) {
+    Node* found = nullptr;
+    auto search = [&](auto& self, Node& n) -> void {
+        if (found || n.destroying_) return;
+        if (n.tag_ == tag && n.activeInHierarchy()) {
+            found = &n;
+            return;
+        }
+        for (auto& child : n.children_) self(self, *child);
+    };
+    search(search, *sceneRoot_);
+    if (!found) search(search, *persistentRoot_);
+    return found;
+}
+
+Node* App::FindByPath(std::string_view path) {
+    if (Node* n = sceneRoot_->Find(path)) return n;
+    return persistentRoot_->Find(path);
+}
+
+}  // namespace engine

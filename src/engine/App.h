@@ -1,0 +1,178 @@
+#pragma once
+// One running game: the scene tree, the clock, and the services every piece of the game shares.
+// Nothing of the game is global: each App owns its singletons and services, so tests can build a
+// fresh world per test. The app of the current thread is App::Current().
+//
+// One frame (Step):
+//   1. the clock advances; pending input is delivered (frame hooks, phase Input)
+//   2. components added since the last frame get Start
+//   3. fixed steps at 50 Hz: FixedUpdate, then routines waiting for the fixed step
+//   4. Update on every active component
+//   5. routines are resumed; then tweens and other frame hooks (phase Late)
+//   6. routines waiting for the end of the frame
+//   7. nodes and components destroyed during the frame are removed
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/LocalDateTime.h"
+#include "engine/Node.h"
+#include "engine/RandomSource.h"
+#include "engine/Screen.h"
+
+namespace engine {
+
+class PrefsStore;
+
+struct AppOptions {
+    std::filesystem::path dataDir;       // the persistent data folder; empty: none (prefs in memory)
+    std::filesystem::path prefsFile;     // empty: <dataDir>/prefs.sqlite, or in memory without a data dir
+    std::filesystem::path assetsDir;     // empty: the packaged assets of this build
+    std::filesystem::path generatedDir;  // empty: the generated art and sounds of this build
+    std::optional<DateTime> now;         // fixes the local clock at start
+    std::optional<std::uint64_t> seed;   // fixes every random draw
+    Screen screen;
+    std::string language;  // device language code for a first start; empty: from the environment
+};
+
+class App {
+  public:
+    enum class FramePhase { Input, Late };
+    using FrameHook = std::function<void()>;
+
+    explicit App(AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The app of this thread (the most recently constructed one that is still alive).
+    static App* Current();
+
+    // ---- frames
+    void Step(float dt);
+    // Advances by `seconds` in frames of `frameTime` (tests and the headless runner).
+    void Advance(double seconds, float frameTime = 1.f / 60.f);
+    void StepFrames(int frames, float frameTime = 1.f / 60.f);
+    // Runs `hook` once every frame in the given phase, until the returned id is removed.
+    int AddFrameHook(FramePhase phase, FrameHook hook);
+    void RemoveFrameHook(int id);
+
+    // ---- services
+    [[nodiscard]] const AppOptions& options() const { return options_; }
+    Clock& clock() { return clock_; }
+    LocalDateTime& localTime() { return localTime_; }
+    RandomSource& random() { return random_; }
+    PrefsStore& prefs();
+    Screen& screen() { return options_.screen; }
+    [[nodiscard]] const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
+    [[nodiscard]] const std::filesystem::path& generatedDir() const { return options_.generatedDir; }
+    [[nodiscard]] const std::filesystem::path& dataDir() const { return options_.dataDir; }
+
+    // A per-app object of type T, created on first use and destroyed with the app (after the scene).
+    template <class T>
+    T& Service() {
+        const std::type_index key(typeid(T));
+        if (auto it = services_.find(key); it != services_.end()) return *static_cast<T*>(it->second.get());
+        auto created = std::make_shared<T>();
+        T& ref = *created;
+        services_.emplace(key, created);
+        serviceOrder_.push_back(std::move(created));
+        return ref;
+    }
+
+    // ---- scene
+    Node& sceneRoot() { return *sceneRoot_; }
+    Node& persistentRoot() { return *persistentRoot_; }
+    // A new node under `parent`, or at the top of the scene.
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    // Keeps the node (moved to the top level) when the scene is reloaded.
+    void DontDestroyOnLoad(Node& node);
+    // Destroys everything of the scene except what was kept with DontDestroyOnLoad.
+    void ReloadScene();
+
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> found;
+        for (Component* c : components_)
+            if (c && !c->destroying_)
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy()))
+                    found.push_back(t);
+        return found;
+    }
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) {
+        for (Component* c : components_)
+            if (c && !c->destroying_)
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy()))
+                    return t;
+        return nullptr;
+    }
+    [[nodiscard]] Node* FindWithTag(std::string_view tag);
+    // A node by its path from the top ("UIControl/UIGame/BtnUndo"), active or not.
+    [[nodiscard]] Node* FindByPath(std::string_view path);
+
+    // ---- quitting
+    // Asks the app to stop after this frame (the window app's loop and the runner read it).
+    void Quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    // True while the app tears itself down.
+    [[nodiscard]] bool IsQuitting() const { return quitting_; }
+
+  private:
+    friend class Node;
+    friend class Component;
+
+    std::uint64_t NextNodeId() { return ++lastNodeId_; }
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void QueueStart(Component* component);
+    void QueueDestroy(Node* node);
+    void QueueDestroy(Component* component);
+    void RunStarts();
+    void RunFixedSteps();
+    void RunUpdates();
+    void TickRoutines(detail::RoutinePhase phase);
+    void RunHooks(FramePhase phase);
+    void FlushDestroyed();
+    void CompactComponents();
+
+    AppOptions options_;
+    App* previous_ = nullptr;
+    Clock clock_;
+    LocalDateTime localTime_{clock_};
+    RandomSource random_;
+    std::unique_ptr<PrefsStore> prefs_;
+    double fixedAccumulator_ = 0;
+    std::uint64_t lastNodeId_ = 0;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+
+    std::vector<Component*> components_;  // every live component, in creation order (null: removed)
+    std::vector<WeakRef<Component>> pendingStarts_;
+    std::vector<WeakRef<Node>> pendingNodeDestroys_;
+    std::vector<WeakRef<Component>> pendingComponentDestroys_;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        FrameHook hook;
+    };
+    std::vector<Hook> hooks_;
+    int lastHookId_ = 0;
+
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;
+
+    // Declared last so they die first, while the services above still exist.
+    std::unique_ptr<Node> sceneRoot_;
+    std::unique_ptr<Node> persistentRoot_;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+
+using namespace engine;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string>* log;
+    explicit Recorder(std::vector<std::string>* l) : log(l) {}
+    void Awake() override { log->push_back("awake"); }
+    void OnEnable() override { log->push_back("enable"); }
+    void Start() override { log->push_back("start"); }
+    void Update() override { log->push_back("update"); }
+    void FixedUpdate() override { log->push_back("fixed"); }
+    void OnDisable() override { log->push_back("disable"); }
+    void OnDestroy() override { log->push_back("destroy"); }
+};
+
+}  // namespace
+
+TEST(Component, LifecycleInOrder) {
+    std::vector<std::string> log;  // outlives the app, which disables everything as it goes
+    App app;
+    auto& node = app.CreateNode("n");
+    node.AddComponent<Recorder>(&log);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"}));
+    app.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "fixed", "update"}));
+    log.clear();
+    node.SetActive(false);
+    app.Step(0.02f);
+    node.SetActive(true);
+    node.Destroy();
+    EXPECT_EQ(log, (std::vector<std::string>{"disable", "enable"}));
+    app.Step(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"disable", "enable", "update", "disable", "destroy"}));
+    EXPECT_EQ(app.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST(Component, InactiveParentDisablesTheSubtreeAndStartWaitsForActivity) {
+    std::vector<std::string> log;  // outlives the app, which disables everything as it goes
+    App app;
+    auto& parent = app.CreateNode("p");
+    parent.SetActive(false);
+    auto& child = parent.CreateChild("c");
+    child.AddComponent<Recorder>(&log);
+    app.Step(0.001f);
+    EXPECT_EQ(log, std::vector<std::string>{"awake"});
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.SetActive(true);
+    app.Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update"}));
+}
+
+TEST(Node, SiblingOrderIsDrawingOrder) {
+    App app;
+    auto& root = app.CreateNode("root");
+    for (const char* n : {"a", "b", "c"}) root.CreateChild(n);
+    root.GetChild(0)->SetAsLastSibling();
+    root.Find("b")->SetSiblingIndex(2);
+    std::string order;
+    for (auto& c : root.children()) order += c->name();
+    EXPECT_EQ(order, "cab");
+    EXPECT_EQ(root.Find("a")->GetSiblingIndex(), 1);
+    EXPECT_EQ(root.Find("zz"), nullptr);
+}
+
+TEST(Node, FindsPathsAndTagsAndWeakRefsExpire) {
+    App app;
+    auto& ui = app.CreateNode("UIGame");
+    auto& bar = ui.CreateChild("TopBar");
+    auto& score = bar.CreateChild("textScore");
+    score.SetTag("Score");
+    EXPECT_EQ(app.FindByPath("UIGame/TopBar/textScore"), &score);
+    EXPECT_EQ(score.Path(), "UIGame/TopBar/textScore");
+    EXPECT_EQ(app.FindWithTag("Score"), &score);
+    auto weak = score.Weak();
+    bar.Destroy();
+    app.Step(0.01f);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(app.FindByPath("UIGame/TopBar"), nullptr);
+}
+
+TEST(Node, RectsFollowAnchorsPivotAndParentSize) {
+    App app;
+    auto& canvas = app.CreateNode("canvas");
+    canvas.SetSizeDelta({720, 1280});
+    canvas.SetLocalPosition({360, 640, 0});
+
+    auto& topBar = canvas.CreateChild("top");  // stretched across the top, 100 high
+    topBar.SetAnchors({0, 1}, {1, 1});
+    topBar.SetPivot({0.5f, 1});
+    topBar.SetSizeDelta({0, 100});
+    topBar.SetAnchoredPosition({0, 0});
+    EXPECT_EQ(topBar.size(), (Vector2{720, 100}));
+    EXPECT_EQ(topBar.WorldRect(), (Rect{0, 1180, 720, 100}));
+
+    canvas.SetSizeDelta({1280, 720});  // rotated device: the bar stays glued to the top
+    canvas.SetLocalPosition({640, 360, 0});
+    EXPECT_EQ(topBar.WorldRect(), (Rect{0, 620, 1280, 100}));
+
+    auto& card = canvas.CreateChild("card");  // a centred node with a fixed size
+    card.SetSizeDelta({90, 130});
+    card.SetLocalPosition({-100, 50, 0});
+    card.SetLocalScale({2, 2, 1});
+    EXPECT_EQ(card.WorldRect(), (Rect{540 - 90, 410 - 130, 180, 260}));
+    Vector2 local;
+    ASSERT_TRUE(card.ScreenPointToLocalPoint({540 + 10, 410 + 20}, local));
+    EXPECT_NEAR(local.x, 5, 1e-4);
+    EXPECT_NEAR(local.y, 10, 1e-4);
+    EXPECT_TRUE(card.ContainsScreenPoint({540 + 89, 410}));
+    EXPECT_FALSE(card.ContainsScreenPoint({540 + 91, 410}));
+}
+
+TEST(Node, ReparentingKeepsWorldPositionWhenAsked) {
+    App app;
+    auto& a = app.CreateNode("a");
+    a.SetLocalPosition({100, 200, 0});
+    a.SetLocalScale({2, 2, 1});
+    auto& b = app.CreateNode("b");
+    auto& child = b.CreateChild("child");
+    child.SetLocalPosition({10, 10, 0});
+    child.SetParent(&a, true);
+    EXPECT_NEAR(child.position().x, 10, 1e-4);
+    EXPECT_NEAR(child.localPosition().x, -45, 1e-4);
+    child.SetParent(&b, false);
+    EXPECT_NEAR(child.position().x, -45, 1e-4);
+}
+
+TEST(Node, DontDestroyOnLoadSurvivesASceneReload) {
+    App app;
+    auto& kept = app.CreateNode("kept");
+    app.CreateNode("gone");
+    app.DontDestroyOnLoad(kept);
+    app.ReloadScene();
+    EXPECT_EQ(app.FindByPath("gone"), nullptr);
+    EXPECT_EQ(app.FindByPath("kept"), &kept);
+}
