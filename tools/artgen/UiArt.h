@@ -1,0 +1,18 @@
+#pragma once
+// The UI atlas ("UI") and the table backgrounds ("Textures/Bg").
+
+#include "AtlasPacker.h"
+
+namespace artgen {
+
+class UiArt {
+  public:
+    static constexpr double kScale = 2.0;            // UI sprites: 2x the 720 x 1280 design
+    static constexpr double kBackgroundScale = 0.5;  // 360 x 640 pictures stretched over the screen
+    static constexpr int kThemes = 44;
+
+    static void AddTo(AtlasPacker& atlas);
+    static void AddBackgrounds(AtlasPacker& atlas);
+};
+
+}  // namespace artgen
