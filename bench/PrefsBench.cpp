@@ -1,0 +1,41 @@
+// Flushing the preference store: what a record save costs on the main thread.
+
+#include "engine/PrefsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+std::filesystem::path FreshFolder() {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("solitaire-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// Twenty changed keys per save, mixed like the game's records: counters and JSON texts.
+void BM_PrefsFlushTwentyKeys(benchmark::State& state) {
+    const auto folder = FreshFolder();
+    {
+        engine::PrefsStore store(folder / "prefs.db");
+        const std::string record(300, 'r');
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            for (int key = 0; key < 10; ++key) store.SetInt("count" + std::to_string(key), round + key);
+            for (int key = 0; key < 10; ++key)
+                store.SetString("record" + std::to_string(key), record + std::to_string(round));
+            store.Save();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PrefsFlushTwentyKeys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

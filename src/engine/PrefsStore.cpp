@@ -1,0 +1,344 @@
+#include "engine/PrefsStore.h"
+
+#include "engine/Log.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <set>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Type tags stored beside each value; a row's value column keeps the matching SQLite storage class.
+enum TypeTag : int { kTagInt = 0, kTagFloat = 1, kTagString = 2 };
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// Closes the connection when it goes out of scope, so every early return below is safe.
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Opening fails in two ways: the file is damaged (move it aside and start fresh) or something
+// else stands in the way for now (locked, out of memory), where the player's file must be left alone.
+enum class OpenResult { Ok, Corrupt, Unavailable };
+
+bool IsDamage(int code) {
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FORMAT:
+        case SQLITE_SCHEMA:
+        case SQLITE_ERROR:  // e.g. a table of another shape under our name
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string ErrorText(sqlite3* db, int code) {
+    return fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(code), code);
+}
+
+Statement Prepare(sqlite3* db, const char* sql, int& code) {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    return Statement(stmt);
+}
+
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+struct PrefsStore::Impl {
+    DbHandle db;                          // null: the store lives in memory only
+    std::map<std::string, Value> values;  // what the game sees, pending changes included
+    std::set<std::string> dirty;          // keys changed or deleted since the last Save
+    bool clearAll = false;                // DeleteAll since the last Save
+
+    OpenResult Open(const std::filesystem::path& file);
+    OpenResult Load();
+    void MoveAside(const std::filesystem::path& file);
+    bool WriteChanges();
+    bool WriteRow(sqlite3_stmt* upsert, sqlite3_stmt* remove, const std::string& key);
+};
+
+OpenResult PrefsStore::Impl::Open(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (code != SQLITE_OK) {
+        Log::Error(fmt::format("Prefs: cannot open {}: {}", file.string(), ErrorText(db.get(), code)));
+        db.reset();
+        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // WAL keeps the last committed state readable whatever happens to the writer. With WAL,
+    // NORMAL syncs at checkpoints only: a commit is in the OS once it returns, so it survives the
+    // process being killed; only a power cut can take back the newest commits, and then the file
+    // is still consistent. FULL would add an fsync to every flush on the main thread.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs ("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  type INTEGER NOT NULL,"
+        "  value"
+        ") WITHOUT ROWID;";
+    code = Exec(db.get(), setup);
+    if (code != SQLITE_OK) {
+        Log::Error(fmt::format("Prefs: cannot prepare {}: {}", file.string(), ErrorText(db.get(), code)));
+        db.reset();
+        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    const OpenResult loaded = Load();
+    if (loaded != OpenResult::Ok) db.reset();
+    return loaded;
+}
+
+OpenResult PrefsStore::Impl::Load() {
+    int code = SQLITE_OK;
+    // quick_check walks every page, so a truncated or overwritten file is caught here and not at
+    // some later flush.
+    auto check = Prepare(db.get(), "PRAGMA quick_check", code);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(check.get());
+        if (code == SQLITE_ROW) {
+            const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+            if (!verdict || std::string_view(verdict) != "ok") {
+                const std::string_view text = verdict ? verdict : "?";
+                Log::Error(fmt::format("Prefs: integrity check failed: {}", text.substr(0, text.find('\n'))));
+                return OpenResult::Corrupt;
+            }
+            code = SQLITE_OK;
+        }
+    }
+    if (code != SQLITE_OK) {
+        Log::Error(fmt::format("Prefs: cannot check the store: {}", ErrorText(db.get(), code)));
+        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+
+    auto select = Prepare(db.get(), "SELECT key, type, value FROM prefs", code);
+    if (code != SQLITE_OK) {
+        Log::Error(fmt::format("Prefs: cannot read the store: {}", ErrorText(db.get(), code)));
+        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    std::map<std::string, Value> loaded;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.get();
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(row, 0)),
+                        size_t(sqlite3_column_bytes(row, 0)));
+        const int tag = sqlite3_column_int(row, 1);
+        const int storage = sqlite3_column_type(row, 2);
+        if (tag == kTagInt && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+            if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+                loaded.emplace(std::move(key), int(number));
+                continue;
+            }
+        } else if (tag == kTagFloat && (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+            // SQLite stores NaN as NULL.
+            loaded.emplace(std::move(key), storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                                  : float(sqlite3_column_double(row, 2)));
+            continue;
+        } else if (tag == kTagString && storage == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            loaded.emplace(std::move(key), std::string(text, size_t(sqlite3_column_bytes(row, 2))));
+            continue;
+        }
+        // One odd row is not worth the whole store: skip it, the game reads its default.
+        Log::Warning(fmt::format("Prefs: skipping key \"{}\" with an unreadable value", key));
+    }
+    if (code != SQLITE_DONE) {
+        Log::Error(fmt::format("Prefs: cannot read the store: {}", ErrorText(db.get(), code)));
+        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    }
+    values = std::move(loaded);
+    return OpenResult::Ok;
+}
+
+void PrefsStore::Impl::MoveAside(const std::filesystem::path& file) {
+    const std::string suffix = ".corrupt-" + Timestamp();
+    std::filesystem::path target = file;
+    target += suffix;
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target)); ++n) {
+        target = file;
+        target += suffix + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        Log::Error(fmt::format("Prefs: the store {} is unreadable and cannot be moved aside: {}",
+                               file.string(), ec.message()));
+        return;
+    }
+    Log::Error(fmt::format("Prefs: the store {} is unreadable; moved it to {} and started afresh",
+                           file.string(), target.string()));
+    // A stale log or index beside a fresh file would be replayed into it, so they go along.
+    for (const char* companion : {"-wal", "-shm"}) {
+        std::filesystem::path from = file;
+        from += companion;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from))) continue;
+        std::filesystem::path to = target;
+        to += companion;
+        std::filesystem::rename(from, to, ec);
+        if (ec) std::filesystem::remove(from, ec);
+    }
+}
+
+bool PrefsStore::Impl::WriteRow(sqlite3_stmt* upsert, sqlite3_stmt* remove, const std::string& key) {
+    const auto found = values.find(key);
+    sqlite3_stmt* stmt = found == values.end() ? remove : upsert;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (found != values.end()) {
+        const Value& value = found->second;
+        if (const int* number = std::get_if<int>(&value)) {
+            sqlite3_bind_int(stmt, 2, kTagInt);
+            sqlite3_bind_int(stmt, 3, *number);
+        } else if (const float* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(stmt, 2, kTagFloat);
+            sqlite3_bind_double(stmt, 3, double(*real));
+        } else {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_int(stmt, 2, kTagString);
+            sqlite3_bind_text(stmt, 3, text.data(), int(text.size()), SQLITE_STATIC);
+        }
+    }
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+bool PrefsStore::Impl::WriteChanges() {
+    sqlite3* handle = db.get();
+    int code = SQLITE_OK;
+    auto upsert =
+        Prepare(handle, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", code);
+    if (code != SQLITE_OK) return false;
+    auto remove = Prepare(handle, "DELETE FROM prefs WHERE key = ?1", code);
+    if (code != SQLITE_OK) return false;
+    if (Exec(handle, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    bool ok = !clearAll || Exec(handle, "DELETE FROM prefs") == SQLITE_OK;
+    for (auto key = dirty.begin(); ok && key != dirty.end(); ++key)
+        ok = WriteRow(upsert.get(), remove.get(), *key);
+    if (ok) ok = Exec(handle, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        Log::Error(
+            fmt::format("Prefs: saving failed, changes kept for the next save: {}", sqlite3_errmsg(handle)));
+        Exec(handle, "ROLLBACK");
+    }
+    return ok;
+}
+
+PrefsStore::PrefsStore(std::filesystem::path file) : path_(std::move(file)), impl_(std::make_unique<Impl>()) {
+    if (path_.empty()) return;
+    std::error_code ec;
+    if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    const OpenResult first = impl_->Open(path_);
+    if (first == OpenResult::Ok) return;
+    if (first == OpenResult::Corrupt) {
+        impl_->MoveAside(path_);
+        if (impl_->Open(path_) == OpenResult::Ok) return;
+    }
+    impl_->values.clear();
+    Log::Error(
+        fmt::format("Prefs: {} is not available; this session's preferences stay in memory", path_.string()));
+}
+
+PrefsStore::~PrefsStore() {
+    Save();
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+    impl_->values[key] = value;
+    impl_->dirty.insert(key);
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    impl_->values[key] = value;
+    impl_->dirty.insert(key);
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    impl_->values[key] = value;
+    impl_->dirty.insert(key);
+}
+
+namespace {
+template <class T>
+T GetAs(const std::map<std::string, PrefsStore::Value>& values, const std::string& key, T defaultValue) {
+    const auto found = values.find(key);
+    if (found == values.end()) return defaultValue;
+    const T* value = std::get_if<T>(&found->second);
+    return value ? *value : defaultValue;
+}
+}  // namespace
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+    return GetAs(impl_->values, key, defaultValue);
+}
+
+float PrefsStore::GetFloat(const std::string& key, float defaultValue) const {
+    return GetAs(impl_->values, key, defaultValue);
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return GetAs(impl_->values, key, defaultValue);
+}
+
+std::optional<PrefsStore::Value> PrefsStore::Get(const std::string& key) const {
+    const auto found = impl_->values.find(key);
+    if (found == impl_->values.end()) return std::nullopt;
+    return found->second;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const {
+    return impl_->values.contains(key);
+}
+
+void PrefsStore::DeleteKey(const std::string& key) {
+    if (impl_->values.erase(key) > 0) impl_->dirty.insert(key);
+}
+
+void PrefsStore::DeleteAll() {
+    impl_->values.clear();
+    impl_->dirty.clear();
+    impl_->clearAll = true;
+}
+
+void PrefsStore::Save() {
+    if (impl_->dirty.empty() && !impl_->clearAll) return;
+    if (impl_->db && !impl_->WriteChanges()) return;
+    impl_->dirty.clear();
+    impl_->clearAll = false;
+}
+
+std::map<std::string, PrefsStore::Value> PrefsStore::All() const {
+    return impl_->values;
+}
+
+}  // namespace engine
