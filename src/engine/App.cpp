@@ -42,6 +42,8 @@ App::App(AppOptions options) : options_(std::move(options)), random_(SeedFrom(op
 }
 
 App::~App() {
+    for (Component* c : std::vector<Component*>(components_))
+        if (c && !c->destroyed_) c->OnApplicationQuit();
     quitting_ = true;
     // Every component hears OnDisable and OnDestroy while the services still exist.
     sceneRoot_->CallOnDestroyRecursive();
@@ -149,6 +151,24 @@ void App::TickRoutines(detail::RoutinePhase phase) {
         Component* c = components_[i];
         if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
     }
+}
+
+void App::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    App* outer = currentApp;
+    currentApp = this;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    currentApp = outer;
+}
+
+void App::SetFocused(bool focused) {
+    App* outer = currentApp;
+    currentApp = this;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+    currentApp = outer;
 }
 
 // ---- registry

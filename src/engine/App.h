@@ -119,6 +119,12 @@ class App {
     // A node by its path from the top ("UIControl/UIGame/BtnUndo"), active or not.
     [[nodiscard]] Node* FindByPath(std::string_view path);
 
+    // ---- background and foreground
+    // Tells every active component that the app went to the background (or came back).
+    void SetPaused(bool paused);
+    [[nodiscard]] bool isPaused() const { return paused_; }
+    void SetFocused(bool focused);
+
     // ---- quitting
     // Asks the app to stop after this frame (the window app's loop and the runner read it).
     void Quit() { quitRequested_ = true; }
@@ -153,6 +159,7 @@ class App {
     double fixedAccumulator_ = 0;
     std::uint64_t lastNodeId_ = 0;
     bool quitRequested_ = false;
+    bool paused_ = false;
     bool quitting_ = false;
 
     std::vector<Component*> components_;  // every live component, in creation order (null: removed)

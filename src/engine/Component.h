@@ -67,6 +67,11 @@ class Component {
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app went to the background (true) or came back (false): the moment to save.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    // The app is about to close; every component hears it before anything is destroyed.
+    virtual void OnApplicationQuit() {}
 
   private:
     friend class Node;

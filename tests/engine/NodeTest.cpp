@@ -144,3 +144,24 @@ TEST(Node, DontDestroyOnLoadSurvivesASceneReload) {
     EXPECT_EQ(app.FindByPath("gone"), nullptr);
     EXPECT_EQ(app.FindByPath("kept"), &kept);
 }
+
+TEST(App, PauseAndQuitReachActiveComponents) {
+    struct Listener : Component {
+        std::vector<std::string>* log;
+        explicit Listener(std::vector<std::string>* l) : log(l) {}
+        void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { log->push_back("quit"); }
+    };
+    std::vector<std::string> log;
+    {
+        App app;
+        app.CreateNode("a").AddComponent<Listener>(&log);
+        auto& hidden = app.CreateNode("b");
+        hidden.AddComponent<Listener>(&log);
+        hidden.SetActive(false);
+        app.SetPaused(true);
+        app.SetPaused(true);  // no second notice
+        app.SetPaused(false);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "quit", "quit"}));
+}
