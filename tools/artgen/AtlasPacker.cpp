@@ -1,11 +1,14 @@
 #include "AtlasPacker.h"
 
+#include "PngWriter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 namespace artgen {
 namespace {
@@ -119,8 +122,13 @@ bool AtlasPacker::Write(const std::string& dir, const std::string& name) {
 
     nlohmann::json doc = {{"version", 1}, {"scale", options_.scale}, {"frames", std::move(frames)}};
     doc["pages"] = nlohmann::json::array();
+    // Pages compress independently: deflate them in parallel.
+    std::vector<std::future<bool>> written;
+    for (int p = 0; p < pageCount_; ++p)
+        written.push_back(std::async(std::launch::async,
+                                     [&, p] { return PngWriter::Write(*pages[p], dir + "/" + files[p]); }));
     for (int p = 0; p < pageCount_; ++p) {
-        if (!pages[p]->WritePng(dir + "/" + files[p])) {
+        if (!written[p].get()) {
             std::fprintf(stderr, "artgen: cannot write %s/%s\n", dir.c_str(), files[p].c_str());
             return false;
         }

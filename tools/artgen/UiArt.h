@@ -11,8 +11,8 @@ class UiArt {
     static constexpr double kBackgroundScale = 0.5;  // 360 x 640 pictures stretched over the screen
     static constexpr int kThemes = 44;
 
-    static void AddTo(AtlasPacker& atlas);
-    static void AddBackgrounds(AtlasPacker& atlas);
+    // Backgrounds go to their own atlas; the thumbnails are drawn from them.
+    static void AddTo(AtlasPacker& ui, AtlasPacker& backgrounds);
 };
 
 }  // namespace artgen

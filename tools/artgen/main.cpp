@@ -40,9 +40,8 @@ int main(int argc, char** argv) {
     artgen::AtlasPacker card({.pageWidth = 2048, .maxPageHeight = 2048, .scale = artgen::CardArt::kScale});
     artgen::CardArt::AddTo(card);
     artgen::AtlasPacker ui({.pageWidth = 2048, .maxPageHeight = 2048, .scale = artgen::UiArt::kScale});
-    artgen::UiArt::AddTo(ui);
     artgen::AtlasPacker bg({.pagePerSprite = true, .scale = artgen::UiArt::kBackgroundScale});
-    artgen::UiArt::AddBackgrounds(bg);
+    artgen::UiArt::AddTo(ui, bg);
 
     if (!previewDir.empty()) artgen::Preview::Write(card, ui, bg, previewDir);
     if (!WriteAtlas(card, out / "Textures", "Card") || !WriteAtlas(ui, out, "UI") ||
