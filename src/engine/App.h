@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -77,11 +78,16 @@ class App {
     [[nodiscard]] const std::filesystem::path& dataDir() const { return options_.dataDir; }
 
     // A per-app object of type T, created on first use and destroyed with the app (after the scene).
+    // T is built from the app when it takes one (T(App&)), so a service never guesses its app.
     template <class T>
     T& Service() {
         const std::type_index key(typeid(T));
         if (auto it = services_.find(key); it != services_.end()) return *static_cast<T*>(it->second.get());
-        auto created = std::make_shared<T>();
+        std::shared_ptr<T> created;
+        if constexpr (std::is_constructible_v<T, App&>)
+            created = std::make_shared<T>(*this);
+        else
+            created = std::make_shared<T>();
         T& ref = *created;
         services_.emplace(key, created);
         serviceOrder_.push_back(std::move(created));
