@@ -36,6 +36,8 @@ class Image : public Graphic {
     float fillAmount = 1;  // 0..1, for Type::Filled
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Without a sprite an image draws nothing, unless it is a plain colour panel.
+    bool solidColor = false;
 
     [[nodiscard]] float GetFillAmount() const { return fillAmount; }
     void SetFillAmount(float v) { fillAmount = v < 0 ? 0 : (v > 1 ? 1 : v); }

@@ -1,0 +1,330 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/resources/SpriteAtlas.h"
+#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float v) {
+    return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
+
+SDL_Color ToSdl(Color c, float alpha) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, App& app)
+    : renderer_(renderer), app_(app), textures_(renderer), texts_(renderer, app.generatedDir() / "Fonts") {
+    vertices_.reserve(4096);
+    indices_.reserve(8192);
+}
+
+Renderer::~Renderer() = default;
+
+Vector2 Renderer::ToWindow(Vector2 world) const {
+    // World space is y-up with the origin at the bottom left; the render target is y-down.
+    return {world.x, screenHeight_ - world.y};
+}
+
+void Renderer::Render() {
+    SDL_GetRendererOutputSize(renderer_, &rendererWidth_, &rendererHeight_);
+    screenHeight_ = float(app_.screen().height);
+    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    // The same order the pointer's hit test uses, so what looks on top is what gets touched.
+    for (Graphic* graphic : DrawOrder::Graphics(app_)) {
+        const auto clip = RectMask2D::ClipRect(graphic->node());
+        if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
+        SetClip(clip);
+        if (auto* image = dynamic_cast<const Image*>(graphic))
+            DrawImage(*image);
+        else if (auto* text = dynamic_cast<const Text*>(graphic))
+            DrawText(*text);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Vector2 topLeft = ToWindow({clip->xMin(), clip->yMax()});
+    const SDL_Rect r{int(std::floor(topLeft.x)), int(std::floor(topLeft.y)), int(std::ceil(clip->width)),
+                     int(std::ceil(clip->height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// ---- atlases
+
+Renderer::Atlas* Renderer::LoadAtlas(const std::string& name) {
+    if (auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
+    auto atlas = std::make_unique<Atlas>();
+    const auto jsonPath = app_.generatedDir() / (name + ".json");
+    SpriteAtlas table = SpriteAtlas::Load(jsonPath);
+    for (const auto& [frameName, frame] : table.frames()) {
+        if (frame.page < 0 || std::size_t(frame.page) >= table.pages().size()) continue;
+        const auto& page = table.pages()[std::size_t(frame.page)];
+        SpriteFrame f;
+        f.texture = textures_.Get(jsonPath.parent_path() / page.file);
+        f.source = {frame.x, frame.y, frame.w, frame.h};
+        f.left = float(frame.border.l);
+        f.right = float(frame.border.r);
+        f.top = float(frame.border.t);
+        f.bottom = float(frame.border.b);
+        f.pixelsPerUnit = table.scale() > 0 ? table.scale() : 1.f;
+        if (f.texture) atlas->frames.emplace(frameName, f);
+    }
+    auto* raw = atlas.get();
+    atlases_.emplace(name, std::move(atlas));
+    return raw;
+}
+
+const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, const std::string& name) {
+    Atlas* atlas = LoadAtlas(atlasName);
+    auto it = atlas->frames.find(name);
+    return it == atlas->frames.end() ? nullptr : &it->second;
+}
+
+// ---- geometry
+
+void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color) {
+    // corners: bottom-left, bottom-right, top-right, top-left in world space; uv: u0, v0, u1, v1.
+    vertices_.clear();
+    indices_.clear();
+    const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
+    const float vs[4] = {uv[3], uv[3], uv[1], uv[1]};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 p = ToWindow(corners[i]);
+        vertices_.push_back({{p.x, p.y}, color, {us[i], vs[i]}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(i);
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void Renderer::DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& points,
+                           const std::vector<Vector2>& uvs, SDL_Color color) {
+    // A fan around points[0].
+    if (points.size() < 3) return;
+    vertices_.clear();
+    indices_.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vector2 p = ToWindow(points[i]);
+        vertices_.push_back({{p.x, p.y}, color, {uvs[i].x, uvs[i].y}});
+    }
+    for (int i = 1; i + 1 < int(points.size()); ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void Renderer::DrawImage(const Image& image) {
+    const float alpha = image.EffectiveAlpha();
+    if (alpha <= 0.001f) return;
+    const SpriteFrame* frame = image.hasSprite() ? FindSprite(image.atlas(), image.sprite()) : nullptr;
+    if (image.hasSprite() && !frame) return;  // a missing sprite leaves the image empty
+    if (!image.hasSprite() && !image.solidColor) return;
+    const SDL_Color color = ToSdl(image.color(), alpha);
+
+    if (frame && image.type == Image::Type::Sliced &&
+        (frame->left + frame->right + frame->top + frame->bottom) > 0) {
+        DrawSliced(image, *frame, color);
+        return;
+    }
+    if (image.type == Image::Type::Filled && (image.fillMethod == Image::FillMethod::Radial90 ||
+                                              image.fillMethod == Image::FillMethod::Radial180 ||
+                                              image.fillMethod == Image::FillMethod::Radial360)) {
+        DrawRadial(image, frame, color);
+        return;
+    }
+
+    Rect r = image.node().rect();
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (frame) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
+        u0 = float(frame->source.x) / float(tw);
+        u1 = float(frame->source.x + frame->source.w) / float(tw);
+        v0 = float(frame->source.y) / float(th);
+        v1 = float(frame->source.y + frame->source.h) / float(th);
+        if (image.preserveAspect && frame->source.h > 0 && r.height > 0) {
+            const float spriteAspect = float(frame->source.w) / float(frame->source.h);
+            const float rectAspect = r.width / r.height;
+            if (spriteAspect > rectAspect) {
+                const float h = r.width / spriteAspect;
+                r = {r.x, r.y + (r.height - h) / 2, r.width, h};
+            } else {
+                const float w = r.height * spriteAspect;
+                r = {r.x + (r.width - w) / 2, r.y, w, r.height};
+            }
+        }
+    }
+    if (image.type == Image::Type::Filled) {
+        const float f = std::clamp(image.fillAmount, 0.f, 1.f);
+        if (f <= 0) return;
+        if (image.fillMethod == Image::FillMethod::Horizontal) {
+            const float cut = r.width * (1 - f), ucut = (u1 - u0) * (1 - f);
+            if (image.fillOrigin == 0)
+                r.width -= cut, u1 -= ucut;
+            else
+                r.x += cut, r.width -= cut, u0 += ucut;
+        } else {
+            const float cut = r.height * (1 - f), vcut = (v1 - v0) * (1 - f);
+            if (image.fillOrigin == 0)
+                r.height -= cut, v0 += vcut;  // from the bottom: keep the lower part
+            else
+                r.y += cut, r.height -= cut, v1 -= vcut;
+        }
+    }
+    const Affine2 m = image.node().LocalToWorldMatrix();
+    const Vector2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
+                                m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMin(), r.yMax()})};
+    const float uv[4] = {u0, v0, u1, v1};
+    DrawQuad(frame ? frame->texture : nullptr, corners, uv, color);
+}
+
+void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color) {
+    const Rect r = image.node().rect();
+    int tw = 1, th = 1;
+    SDL_QueryTexture(frame.texture, nullptr, nullptr, &tw, &th);
+    // Borders in local units; shrunk evenly when the rect is smaller than the two borders.
+    float l = frame.left / frame.pixelsPerUnit, rt = frame.right / frame.pixelsPerUnit;
+    float t = frame.top / frame.pixelsPerUnit, b = frame.bottom / frame.pixelsPerUnit;
+    if (l + rt > r.width && l + rt > 0) {
+        const float k = r.width / (l + rt);
+        l *= k, rt *= k;
+    }
+    if (t + b > r.height && t + b > 0) {
+        const float k = r.height / (t + b);
+        t *= k, b *= k;
+    }
+    const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+    const float sx = float(frame.source.x), sy = float(frame.source.y);
+    const float sw = float(frame.source.w), sh = float(frame.source.h);
+    const float us[4] = {sx / tw, (sx + frame.left) / tw, (sx + sw - frame.right) / tw, (sx + sw) / tw};
+    // Texture v grows downwards: the bottom row of the rect samples the bottom of the sprite.
+    const float vs[4] = {(sy + sh) / th, (sy + sh - frame.bottom) / th, (sy + frame.top) / th, sy / th};
+    const Affine2 m = image.node().LocalToWorldMatrix();
+    vertices_.clear();
+    indices_.clear();
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const Vector2 p = ToWindow(m.Apply({xs[i], ys[j]}));
+            vertices_.push_back({{p.x, p.y}, color, {us[i], vs[j]}});
+        }
+    const bool fillCenter = true;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (!fillCenter && i == 1 && j == 1) continue;
+            const int a = j * 4 + i, bb = a + 1, c = a + 5, d = a + 4;
+            for (int k : {a, bb, c, a, c, d}) indices_.push_back(k);
+        }
+    SDL_RenderGeometry(renderer_, frame.texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+}
+
+void Renderer::DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Color color) {
+    // A pie of the rect: from the origin side, sweeping clockwise (or not) by fillAmount of a full turn.
+    const float f = std::clamp(image.fillAmount, 0.f, 1.f);
+    if (f <= 0) return;
+    const Rect r = image.node().rect();
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    SDL_Texture* texture = nullptr;
+    if (frame) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
+        texture = frame->texture;
+        u0 = float(frame->source.x) / tw, u1 = float(frame->source.x + frame->source.w) / tw;
+        v0 = float(frame->source.y) / th, v1 = float(frame->source.y + frame->source.h) / th;
+    }
+    const Vector2 c = r.center();
+    static constexpr float kStartAngles[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
+    const float start = kStartAngles[std::clamp(image.fillOrigin, 0, 3)];
+    const float sweep = 360.f * f * (image.fillClockwise ? -1.f : 1.f);
+    const int steps = std::max(2, int(std::ceil(64 * f)));
+    std::vector<Vector2> points, uvs;
+    points.reserve(std::size_t(steps) + 2);
+    uvs.reserve(std::size_t(steps) + 2);
+    auto push = [&](Vector2 local) {
+        const Vector2 world = image.node().TransformPoint(local);
+        points.push_back(world);
+        const float tx = r.width > 0 ? (local.x - r.x) / r.width : 0;
+        const float ty = r.height > 0 ? (local.y - r.y) / r.height : 0;
+        uvs.push_back({u0 + (u1 - u0) * tx, v1 - (v1 - v0) * ty});
+    };
+    push(c);
+    const float halfW = r.width / 2, halfH = r.height / 2;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = (start + sweep * float(i) / float(steps)) * 3.14159265f / 180.f;
+        const float dx = std::cos(a), dy = std::sin(a);
+        // Where the ray from the centre leaves the rect.
+        const float tx = std::abs(dx) > 1e-6f ? halfW / std::abs(dx) : 1e9f;
+        const float ty = std::abs(dy) > 1e-6f ? halfH / std::abs(dy) : 1e9f;
+        const float t = std::min(tx, ty);
+        push({c.x + dx * t, c.y + dy * t});
+    }
+    DrawPolygon(texture, points, uvs, color);
+}
+
+void Renderer::DrawText(const Text& text) {
+    if (text.text().empty()) return;
+    const float alpha = text.EffectiveAlpha();
+    if (alpha <= 0.001f) return;
+    const Node& node = text.node();
+    const Affine2 m = node.LocalToWorldMatrix();
+    // Pixels per local unit along x: the text is rendered at the size it appears on screen.
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);
+    if (scale <= 0) return;
+    const Rect r = node.rect();
+    const int boxW = int(r.width * scale), boxH = int(r.height * scale);
+    const bool bold = text.style == Text::Style::Bold;
+    int px = int(float(text.fontSize) * scale + 0.5f);
+    if (text.bestFit) {
+        px = int(float(text.maxSize) * scale + 0.5f);
+        const int minPx = std::max(1, int(float(text.minSize) * scale));
+        int w = 0, h = 0;
+        while (px > minPx && texts_.Measure(text.text(), px, text.wrap ? boxW : 0, bold, w, h) &&
+               (w > boxW || h > boxH))
+            px = std::max(minPx, px * 9 / 10);
+    }
+    const auto* entry = texts_.Get(text.text(), std::max(px, 1), text.wrap && boxW > 0 ? boxW : 0, bold);
+    if (!entry) return;
+    const float w = float(entry->width) / scale, h = float(entry->height) / scale;
+    const int align = int(text.alignment);
+    const int column = align % 3, row = align / 3;  // row 0 upper, 1 middle, 2 lower
+    const float x = column == 0 ? r.xMin() : column == 1 ? r.center().x - w / 2 : r.xMax() - w;
+    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h / 2 : r.yMin();
+    const Vector2 corners[4] = {m.Apply({x, y}), m.Apply({x + w, y}), m.Apply({x + w, y + h}),
+                                m.Apply({x, y + h})};
+    const float uv[4] = {0, 0, 1, 1};
+    if (text.outline.a > 0) {
+        const SDL_Color oc = ToSdl(text.outline, text.outline.a * alpha);
+        const float d = 1.5f / scale;
+        for (const Vector2 o : {Vector2{d, 0}, Vector2{-d, 0}, Vector2{0, d}, Vector2{0, -d}}) {
+            const Vector2 oo = m.Apply(o) - m.Apply({0, 0});
+            const Vector2 shifted[4] = {corners[0] + oo, corners[1] + oo, corners[2] + oo, corners[3] + oo};
+            DrawQuad(entry->texture, shifted, uv, oc);
+        }
+    }
+    DrawQuad(entry->texture, corners, uv, ToSdl(text.color(), alpha));
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Draws the app's node tree with an SDL renderer: images from sprite atlases (tint, alpha, nine-slice,
+// horizontal, vertical and radial fills), texts, in drawing order. Every frame reuses the same buffers;
+// textures, atlases and rendered texts are cached, so the steady state loads and allocates nothing.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class App;
+class Node;
+class Image;
+class Text;
+
+class Renderer {
+  public:
+    Renderer(SDL_Renderer* renderer, App& app);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the target and draws every active node of the app.
+    void Render();
+    [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
+    Color clearColor{0.05f, 0.25f, 0.12f, 1};
+
+    struct SpriteFrame {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};                               // pixels on the atlas page
+        float left = 0, right = 0, top = 0, bottom = 0;  // nine-slice borders in pixels
+        float pixelsPerUnit = 1;                         // atlas pixels per reference unit
+    };
+    // The frame of a sprite, or nullptr when the atlas or the frame does not exist (logged once).
+    const SpriteFrame* FindSprite(const std::string& atlas, const std::string& name);
+
+  private:
+    struct Atlas {
+        std::unordered_map<std::string, SpriteFrame> frames;
+    };
+    void SetClip(const std::optional<Rect>& clip);
+    void DrawImage(const Image& image);
+    void DrawText(const Text& text);
+    void DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color);
+    void DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& points,
+                     const std::vector<Vector2>& uvs, SDL_Color color);
+    void DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color);
+    void DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Color color);
+    [[nodiscard]] Vector2 ToWindow(Vector2 world) const;
+    Atlas* LoadAtlas(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    App& app_;
+    TextureCache textures_;
+    TextCache texts_;
+    std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    float screenHeight_ = 0;
+    int rendererWidth_ = 0, rendererHeight_ = 0;
+};
+
+}  // namespace engine

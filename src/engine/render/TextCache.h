@@ -1,0 +1,50 @@
+#pragma once
+// Rendered texts as textures. A text is rendered again only when its string, font, size, wrap width or
+// style change; the cache keeps the most recently used entries up to a fixed count.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class TextCache {
+  public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    TextCache(SDL_Renderer* renderer, std::filesystem::path fontsDir);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // White text (tinted when drawn); wrapWidth 0 means a single line.
+    const Entry* Get(const std::string& text, int pixelSize, int wrapWidth, bool bold);
+    // Size of the text without rendering it, for best-fit shrinking.
+    bool Measure(const std::string& text, int pixelSize, int wrapWidth, bool bold, int& w, int& h);
+
+    [[nodiscard]] static bool NeedsCjkFont(const std::string& utf8);
+
+  private:
+    TTF_Font* Font(bool cjk, int pixelSize, bool bold);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path fontsDir_;
+    std::unordered_map<std::string, TTF_Font*> fonts_;
+    std::list<std::string> lru_;
+    struct Slot {
+        Entry entry;
+        std::list<std::string>::iterator position;
+    };
+    std::unordered_map<std::string, Slot> entries_;
+    static constexpr std::size_t kMaxEntries = 256;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+TextureCache::~TextureCache() {
+    for (auto& [path, texture] : textures_)
+        if (texture) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* TextureCache::Get(const std::filesystem::path& file) {
+    const std::string key = file.string();
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface = IMG_Load(key.c_str())) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    if (!texture) Log::Error("cannot load texture " + key + ": " + SDL_GetError());
+    textures_.emplace(key, texture);  // a failure is remembered, so it is logged once
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/App.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+// A 4x4 white sprite and a 2-frame atlas, plus the game's latin font, in a throwaway generated folder.
+void WriteFixture(const std::filesystem::path& dir) {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 255, 255, 255, 255));
+    const SDL_Rect right{4, 0, 4, 4};
+    SDL_FillRect(page, &right, SDL_MapRGBA(page->format, 0, 0, 255, 255));
+    IMG_SavePNG(page, (dir / "T.png").string().c_str());
+    SDL_FreeSurface(page);
+    std::ofstream(dir / "T.json") << R"({"version":1,"scale":1,"pages":[{"file":"T.png","w":8,"h":4}],
+        "frames":{"white":{"page":0,"x":0,"y":0,"w":4,"h":4},"blue":{"page":0,"x":4,"y":0,"w":4,"h":4}}})";
+    std::filesystem::create_directories(dir / "Fonts");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               dir / "Fonts/DejaVuSans.ttf");
+}
+
+struct RenderWorld : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<App> app;
+    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<Renderer> renderer;
+    Node* canvas = nullptr;
+
+    void SetUp() override {
+        WriteFixture(dir.path());
+        AppOptions options;
+        options.generatedDir = dir.path();
+        options.screen.width = 200;
+        options.screen.height = 100;
+        app = std::make_unique<App>(options);
+        target = std::make_unique<OffscreenTarget>(200, 100);
+        ASSERT_TRUE(target->ok());
+        renderer = std::make_unique<Renderer>(target->renderer(), *app);
+        renderer->clearColor = {0, 0, 0, 1};
+        canvas = &app->CreateNode("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        renderer.reset();
+        target.reset();
+        app.reset();
+    }
+
+    // A node of the given world rect (canvas scale 1: world = screen pixels, y up).
+    Node& Box(const char* name, Rect r, Node* parent = nullptr) {
+        auto& n = (parent ? *parent : *canvas).CreateChild(name);
+        n.SetAnchors({0, 0}, {0, 0});
+        n.SetPivot({0, 0});
+        n.SetAnchoredPosition({r.x, r.y});
+        n.SetSizeDelta({r.width, r.height});
+        return n;
+    }
+    Image& ImageBox(const char* name, Rect r, Color tint, Node* parent = nullptr) {
+        auto* image = Box(name, r, parent).AddComponent<Image>("T", "white");
+        image->SetColor(tint);
+        return *image;
+    }
+    void Draw() {
+        app->Step(1.f / 60);
+        renderer->Render();
+    }
+    // Pixel at world (x, y): the target is y-down.
+    SDL_Color At(int x, int y) const { return target->PixelAt(x, 99 - y); }
+};
+
+bool Near(SDL_Color c, int r, int g, int b) {
+    return std::abs(c.r - r) < 8 && std::abs(c.g - g) < 8 && std::abs(c.b - b) < 8;
+}
+
+}  // namespace
+
+TEST_F(RenderWorld, TintFillAndDrawingOrder) {
+    ImageBox("red", {10, 10, 40, 40}, {1, 0, 0, 1});
+    auto& half = ImageBox("half", {60, 10, 40, 40}, {0, 1, 0, 1});
+    half.type = Image::Type::Filled;
+    half.fillMethod = Image::FillMethod::Horizontal;
+    half.fillAmount = 0.5f;
+    ImageBox("under", {110, 10, 40, 40}, {1, 0, 0, 1});
+    ImageBox("over", {130, 10, 40, 40}, {0, 0, 1, 1});  // a later sibling is drawn on top
+    auto& missing = ImageBox("missing", {10, 60, 20, 20}, {1, 1, 1, 1});
+    missing.SetSprite("no_such_sprite");
+    Draw();
+    EXPECT_TRUE(Near(At(30, 30), 255, 0, 0));
+    EXPECT_TRUE(Near(At(70, 30), 0, 255, 0));   // the filled left half
+    EXPECT_TRUE(Near(At(90, 30), 0, 0, 0));     // the empty right half
+    EXPECT_TRUE(Near(At(140, 30), 0, 0, 255));  // overlap: the later sibling
+    EXPECT_TRUE(Near(At(115, 30), 255, 0, 0));
+    EXPECT_TRUE(Near(At(20, 70), 0, 0, 0));  // a missing sprite draws nothing
+}
+
+TEST_F(RenderWorld, SpriteRegionAndAlphaOfTheAtlas) {
+    auto& blue = ImageBox("blue", {10, 10, 30, 30}, {1, 1, 1, 1});
+    blue.SetSprite("blue");
+    auto& faded = ImageBox("faded", {50, 10, 30, 30}, {1, 1, 1, 0.5f});
+    (void)faded;
+    Draw();
+    EXPECT_TRUE(Near(At(25, 25), 0, 0, 255));
+    EXPECT_TRUE(Near(At(65, 25), 128, 128, 128));  // half-transparent white over black
+}
+
+TEST_F(RenderWorld, MaskClipsItsChildren) {
+    auto& viewport = Box("viewport", {20, 20, 40, 40});
+    viewport.AddComponent<RectMask2D>();
+    ImageBox("row", {0, 30, 200, 10}, {1, 1, 0, 1}, &viewport);  // wider than its viewport
+    Draw();
+    EXPECT_TRUE(Near(At(30, 55), 255, 255, 0));
+    EXPECT_TRUE(Near(At(10, 55), 0, 0, 0));
+    EXPECT_TRUE(Near(At(100, 55), 0, 0, 0));
+}
+
+TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {
+    auto& box = Box("label", {0, 0, 200, 100});
+    auto* text = box.AddComponent<Text>("WWWW");
+    text->fontSize = 30;
+    text->alignment = Text::Align::UpperLeft;
+    text->SetColor({1, 1, 1, 1});
+    Draw();
+    auto litIn = [&](int x0, int y0, int x1, int y1) {
+        int lit = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) lit += At(x, y).r > 128;
+        return lit;
+    };
+    EXPECT_GT(litIn(0, 60, 100, 100), 50);  // ink in the upper left
+    EXPECT_EQ(litIn(0, 0, 200, 40), 0);     // none in the lower part
+    EXPECT_EQ(litIn(150, 0, 200, 100), 0);  // none on the right
+}
