@@ -3,6 +3,7 @@
 // The pile lists change at once; only the picture is animated (moves, flip, shake).
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Component.h"
@@ -13,6 +14,7 @@ namespace engine {
 class Animation;
 class Image;
 class Node;
+class Tween;
 }  // namespace engine
 
 namespace table {
@@ -138,6 +140,10 @@ class Card : public engine::Component {
     void FlipStopCallback();
 
     engine::Node* animNode_ = nullptr;
+    // The move under way; a new move replaces it and runs its callback at once, so no move's
+    // completion is ever lost.
+    std::shared_ptr<engine::Tween> moveTween_;
+    std::function<void()> moveCallback_;
 };
 
 }  // namespace table

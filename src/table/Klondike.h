@@ -53,6 +53,7 @@ class Klondike : public CardGame {
     int Recycle();
     void DrawThree();
     void DrawOne();
+    void FinishDraw(std::vector<Card*> cards, std::vector<Stack*> origins);
     [[nodiscard]] bool IsDrawThreeGame() const;
     void SetLandscapeStacks(int W, int H, bool leftHand);
     void SetPortraitStacks(int W, int H, bool leftHand);

@@ -2,6 +2,7 @@
 // One pile: the ordered card list (index 0 at the bottom), its fan on screen, its look by role,
 // the foundation effect and its saved form. Piles know no rules; the rules engine decides.
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ class Stack : public engine::Component {
     // ("se_placewincard" for 1, "se_resetdeckcard" for 2) 0.2 s later.
     void PlayOnSiteAnimation(int sound, float seconds);
 
+    // How often the suit's particle effect (entry suit - 1) has played.
+    [[nodiscard]] int ParticlePlayCount(int index) const {
+        return index >= 0 && index < 4 ? particlePlays_[static_cast<std::size_t>(index)] : 0;
+    }
+
     // ---- saving
     [[nodiscard]] std::vector<int> GetSaveData() const;
     void Load(const std::vector<int>& cardIds);
@@ -99,8 +105,10 @@ class Stack : public engine::Component {
     [[nodiscard]] float StepAfter(const Card& card) const;
     [[nodiscard]] float DefaultStepAfter(const Card& card) const;
     engine::Routine OnSiteRoutine(int particleIndex, int sound, float seconds);
+    void PlayParticle(int particleIndex);
 
     engine::Image* touchImage_ = nullptr;
+    std::array<int, 4> particlePlays_{};
 };
 
 using StackType = Stack::StackType;

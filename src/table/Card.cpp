@@ -1,0 +1,338 @@
+#include "table/Card.h"
+
+#include <fmt/format.h>
+
+#include "engine/App.h"
+#include "engine/Node.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "table/CardGame.h"
+#include "table/GameScore.h"
+#include "table/RecordList.h"
+#include "table/ShareData.h"
+#include "table/Stack.h"
+#include "table/UICardAnimCallback.h"
+
+namespace table {
+
+namespace {
+
+constexpr engine::Color kBlackTint{10 / 255.f, 10 / 255.f, 20 / 255.f, 1};  // "#0A0A14"
+constexpr engine::Color kRedTint{220 / 255.f, 30 / 255.f, 60 / 255.f, 1};   // "#DC1E3C"
+
+constexpr float kFlipHalf = 0.1f;
+constexpr float kShakeStep = 0.05f;
+constexpr float kShakeOffset = 8.f;
+
+engine::Image* AddImage(engine::Node& parent, const char* name, const char* atlas, const std::string& sprite,
+                        engine::Vector2 position, engine::Vector2 size) {
+    engine::Node& node = parent.CreateChild(name);
+    node.SetAnchoredPosition(position);
+    node.SetSize(size);
+    auto* image = node.AddComponent<engine::Image>(atlas, sprite);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+}  // namespace
+
+int& Card::width() {
+    return ShareData::Get().cardWidth;
+}
+int& Card::height() {
+    return ShareData::Get().cardHeight;
+}
+float& Card::scale() {
+    return ShareData::Get().cardScale;
+}
+
+std::string Card::Data::ToString() const {
+    return fmt::format("[Card.Data] id = {0}, color = {1}, rank = {2}", id, color, rank);
+}
+
+Card* Card::Create(engine::Node& parent) {
+    engine::Node& node = parent.CreateChild("UICard");
+    node.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
+    node.SetLocalPosition({0, 0, 0});
+    node.SetLocalScale({1, 1, 1});
+    return node.AddComponent<Card>();
+}
+
+void Card::Awake() {
+    BuildPicture();
+}
+
+// The card's picture in code: shadow, face, rank, suit signs, court picture, back, overlay, all
+// on an inner element that the flip and shake clips move.
+void Card::BuildPicture() {
+    const engine::Vector2 size{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
+    animNode_ = &node().CreateChild("Anim");
+    animNode_->SetSize(size);
+    animCallback = animNode_->AddComponent<UICardAnimCallback>();
+
+    auto* shadowImage =
+        AddImage(*animNode_, "Shadow", CARD_ATLAS, "card_shadow", {0, -3}, size + engine::Vector2{8, 8});
+    shadow = &shadowImage->node();
+    shadow->SetActive(false);
+    auto* face = AddImage(*animNode_, "Face", CARD_ATLAS, "card_face", {0, 0}, size);
+    face->SetRaycastTarget(true);  // the card's pointer target
+    rankImage = AddImage(*animNode_, "Rank", CARD_ATLAS, "", {-28, 45}, {30, 34});
+    colorSmallImage = AddImage(*animNode_, "ColorSmall", CARD_ATLAS, "", {-28, 17}, {22, 22});
+    colorBigImage = AddImage(*animNode_, "ColorBig", CARD_ATLAS, "", {6, -22}, {58, 58});
+    colorBigPattern = AddImage(*animNode_, "Pattern", CARD_ATLAS, "", {4, -12}, {76, 100});
+    cardBackImage = AddImage(*animNode_, "Back", BACK_ATLAS, DEFAULT_BACK, {0, 0}, size);
+    cardImmovable = &animNode_->CreateChild("Immovable");
+    cardImmovable->SetSize(size);
+    cardImmovable->SetActive(false);
+}
+
+void Card::Start() {
+    state = State::Idle;
+    animCallback->shakeCallback = [this] { ShakeStopCallback(); };
+    animCallback->flipCallback = [this] { FlipStopCallback(); };
+}
+
+void Card::ShakeStopCallback() {
+    state = State::Idle;
+}
+void Card::FlipStopCallback() {
+    state = State::Idle;
+}
+
+void Card::Set(int id, int rank, int color, int style) {
+    Id = id;
+    Rank = rank;
+    Color = color;
+    Style = style;
+    SetCardImage();
+}
+
+void Card::SetColor(int value) {
+    Color = value;
+    SetCardImage();
+}
+
+void Card::SetStyle(int style) {
+    Style = style;
+    SetCardImage();
+}
+
+void Card::SetCardImage() {
+    // The small sign and the rank always use the plain style.
+    colorSmallImage->SetSprite(fmt::format(fmt::runtime(cardColorSmall), 1, Color));
+    rankImage->SetSprite(fmt::format(fmt::runtime(cardNum), 1, Rank));
+    const engine::Color tint = Color % 2 != 0 ? kBlackTint : kRedTint;
+    colorSmallImage->SetColor(tint);
+    colorBigImage->SetColor(tint);
+    rankImage->SetColor(tint);
+    colorBigImage->node().SetActive(false);
+    colorBigPattern->node().SetActive(false);
+    if (Style == 2 && Rank > 10) {
+        colorBigPattern->SetSprite(fmt::format(fmt::runtime(cardColorPattern), Style, Color, Rank));
+        colorBigPattern->node().SetActive(true);
+    } else {
+        colorBigImage->SetSprite(fmt::format(fmt::runtime(cardColorBig), 1, Color));
+        colorBigImage->node().SetActive(true);
+    }
+}
+
+void Card::SetCardBackStyle(const std::string& sprite) {
+    cardBackImage->SetSprite(BACK_ATLAS, sprite);
+}
+
+Card::Data Card::GetData() const {
+    return {Id, Color, Rank};
+}
+
+int Card::GetStackId() const {
+    return stack ? stack->id : -1;
+}
+
+int Card::GetIndexOnStack() const {
+    return stack ? stack->GetIndexOfCard(*this) : -1;
+}
+
+bool Card::IsTopCard() const {
+    return stack && !stack->IsEmpty() && stack->GetTopCard() == this;
+}
+
+bool Card::IsFirstCard() const {
+    return stack && !stack->IsEmpty() && stack->GetCard(0) == this;
+}
+
+bool Card::IsFirstUpCard() const {
+    return stack && !stack->IsEmpty() && stack->GetFirstUpCard() == this;
+}
+
+std::string Card::ToString() const {
+    return fmt::format("[Card] id = {0} , color = {1}, rank = {2} state = {3} isUp = {4}", Id, Color, Rank,
+                       static_cast<int>(state), isUp);
+}
+
+std::string Card::DebugName() const {
+    return fmt::format("UICard[id:{0} color:{1} rank:{2} style:{3}]", Id, Color, Rank, Style);
+}
+
+// ---- turning and animation
+
+void Card::Flip(bool flip, bool anim) {
+    isUp = flip;
+    cardBackImage->node().SetActive(!flip);
+    // Only the turn face up has a clip; a face-down "animated" turn would leave the card busy.
+    if (anim && flip) {
+        state = State::Flip;
+        engine::KillTweens(*animNode_);
+        animNode_->SetLocalScale({1, 1, 1});
+        // "AM_Card_Show": the card narrows and opens again; the end event returns it to Idle.
+        auto clip = engine::NewSequence(app());
+        clip->Append(engine::DOScale(*animNode_, {0, 1, 1}, kFlipHalf));
+        clip->Append(engine::DOScale(*animNode_, {1, 1, 1}, kFlipHalf));
+        clip->AppendCallback([cb = animCallback->Weak<UICardAnimCallback>()] {
+            if (auto* c = cb.Get()) c->OnFlipStop();
+        });
+        clip->SetTarget(*animNode_);
+    }
+}
+
+void Card::FlipWithAnim() {
+    auto& share = ShareData::Get();
+    if (isUp) {
+        FlipDown(false);
+        if (share.gameScore && stack) share.gameScore->Undo(*this, *stack);
+    } else {
+        if (share.gameScore && stack) share.gameScore->Move(*this, *stack);
+        FlipUp(true);
+        if (share.recordList) share.recordList->AddFlip(*this);
+    }
+}
+
+void Card::Shake() {
+    state = State::Shake;
+    engine::KillTweens(*animNode_);
+    animNode_->SetLocalPosition({0, 0, 0});
+    // "AM_Card_Shake": a short left-right wiggle ending in its stop event.
+    auto clip = engine::NewSequence(app());
+    for (float x : {-kShakeOffset, kShakeOffset, -kShakeOffset, kShakeOffset, 0.f})
+        clip->Append(engine::DOLocalMove(*animNode_, {x, 0, 0}, kShakeStep));
+    clip->AppendCallback([cb = animCallback->Weak<UICardAnimCallback>()] {
+        if (auto* c = cb.Get()) c->OnShakeStop();
+    });
+    clip->SetTarget(*animNode_);
+}
+
+void Card::StopShake() {
+    state = State::Idle;
+    engine::KillTweens(*animNode_);
+    animNode_->SetLocalPosition({0, 0, 0});
+}
+
+void Card::Reset() {
+    animNode_->SetLocalPosition({0, 0, 0});
+    animNode_->SetLocalScale({1, 1, 1});
+}
+
+void Card::SetShadowActive(bool active) {
+    shadow->SetActive(active);
+}
+
+// ---- placement
+
+void Card::SetParent(engine::Node& parent, bool reset) {
+    node().SetParent(&parent, true);
+    if (reset) node().SetLocalPosition({0, 0, 0});
+}
+
+void Card::SetPosition(engine::Vector3 v) {
+    node().SetLocalPosition(v);
+}
+
+void Card::MoveToPosition(engine::Vector3 v, std::function<void()> callback, float duration) {
+    if (moveTween_ && moveTween_->IsActive()) {
+        moveTween_->Kill();
+        if (auto previous = std::exchange(moveCallback_, nullptr)) previous();
+    }
+    state = State::Moving;
+    moveCallback_ = std::move(callback);
+    moveTween_ = engine::DOLocalMove(node(), v, duration);
+    moveTween_->SetEase(engine::Ease::OutCubic).SetTarget(*this).OnComplete([this] {
+        state = State::Idle;
+        moveTween_.reset();
+        if (auto done = std::exchange(moveCallback_, nullptr)) done();
+    });
+}
+
+void Card::SaveOldPosition() {
+    engine::Node* parent = node().parent();
+    oldParent = parent ? parent->Weak() : engine::WeakRef<engine::Node>{};
+    oldPosition = node().localPosition();
+}
+
+void Card::ReturnToOldPosition() {
+    if (engine::Node* parent = oldParent.Get()) node().SetParent(parent, true);
+    if (stack && stack->node().parent()) stack->node().SetAsLastSibling();
+    MoveToPosition({0, oldPosition.y, 0}, nullptr, 0.3f);
+}
+
+void Card::RemoveFromCurrentStack() {
+    if (!stack) return;
+    stack->RemoveCard(*this);
+    stack = nullptr;
+}
+
+// ---- rules and positions
+
+bool Card::Test(const Stack& destination) const {
+    if (!isUp) return false;
+    if (const Card* top = destination.GetTopCard(); top && !top->isUp) return false;
+    CardGame* game = ShareData::Get().currentGame;
+    return game && game->CardTest(destination, *this);
+}
+
+engine::Vector3 Card::GetHintPosition() const {
+    const float y = node().localPosition().y;
+    if (!stack) return {0, y, 1};
+    const engine::Vector3 pile = stack->node().localPosition();
+    return {pile.x, pile.y + y, 1};
+}
+
+engine::Vector3 Card::GetMagicMovePosition() const {
+    if (!stack) return {0, 0, 1};
+    const engine::Vector3 pile = stack->node().localPosition();
+    float y = pile.y + node().localPosition().y;
+    if (stack->GetStackType() == Stack::StackType::Tableau) y += float(height() / 2);
+    // Right of the centre the wand comes from the left, mirrored.
+    if (pile.x > 0) return {pile.x - float(width() / 2) - 30, y, -1};
+    return {pile.x + float(width() / 2) + 30, y, 1};
+}
+
+engine::Vector3 Card::GetScreenPosition() const {
+    const engine::Vector2 centre = node().WorldRect().center();
+    return {centre.x, centre.y, 0};
+}
+
+// ---- saving
+
+int Card::GetSaveState() const {
+    if (!node().activeSelf()) return INVISBLE;
+    return isUp ? FACED_UP : FACED_DOWN;
+}
+
+void Card::Load(int saveState) {
+    switch (saveState) {
+        case FACED_UP:
+            node().SetActive(true);
+            FlipUp(false);
+            break;
+        case FACED_DOWN:
+            node().SetActive(true);
+            FlipDown(false);
+            break;
+        case INVISBLE:
+            node().SetActive(false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace table
