@@ -1,0 +1,517 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "solver/SplitMix64.h"
+
+namespace solver {
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Won:
+            return "won";
+        case Verdict::Lost:
+            return "lost";
+        case Verdict::Unknown:
+            return "unknown";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// Six hidden cards under a run from King to Ace is the tallest column there can be.
+constexpr int kMaxColumn = 20;
+constexpr std::uint8_t kFoundation = 7;  // Step::to for any foundation; Step::from is 7 + suit
+constexpr std::uint8_t kFromWaste = 11;
+
+struct Position {
+    std::array<std::array<std::uint8_t, kMaxColumn>, kColumns> col;
+    std::array<std::uint8_t, kColumns> len;
+    std::array<std::uint8_t, kColumns> down;
+    std::array<std::uint8_t, 4> found;
+    std::array<std::uint8_t, kStockSize> talon;
+    std::uint8_t talonLen;
+    std::uint8_t drawn;
+    std::uint8_t onFoundations;
+    // Hash parts, recomputed only for what a move changed.
+    std::uint8_t dirtyColumns;
+    bool dirtyTalon;
+    std::array<std::uint64_t, kColumns> columnKey[2];
+    std::uint64_t talonKey;
+};
+
+// One search move. from: column 0-6, foundation 7 + suit, or kFromWaste; to: column 0-6 or
+// kFoundation. index: the base of the moved run in its column, or the talon position of the waste
+// card; playing talon[index] stands for "tap the stock until it is the playable card, then play
+// it", which is exact because taps change nothing but the position in the cycle.
+struct Step {
+    std::uint8_t from, to, index, card;
+};
+
+struct Candidate {
+    Step step;
+    int order;
+};
+
+struct Zobrist {
+    std::uint64_t column[kDeckSize][kMaxColumn];
+    std::uint64_t down[kColumns];
+    std::uint64_t talon[kDeckSize][kStockSize];
+    std::uint64_t drawn[kStockSize + 1];
+    std::uint64_t found[4][14];
+
+    Zobrist() {
+        SplitMix64 random(0x4b6c6f6e64696b65ULL);
+        for (auto& card : column)
+            for (auto& key : card) key = random.Next();
+        for (auto& key : down) key = random.Next();
+        for (auto& card : talon)
+            for (auto& key : card) key = random.Next();
+        for (auto& key : drawn) key = random.Next();
+        for (auto& suit : found)
+            for (auto& key : suit) key = random.Next();
+    }
+};
+
+const Zobrist& Keys() {
+    static const Zobrist keys;
+    return keys;
+}
+
+// Two different finishers turn one Zobrist word into the slot key and the check key.
+std::uint64_t Finish0(std::uint64_t x) {
+    return SplitMix64::Mix(x);
+}
+std::uint64_t Finish1(std::uint64_t x) {
+    return SplitMix64::Mix(x ^ 0xd6e8feb86659fd93ULL) * 0x9e3779b97f4a7c15ULL;
+}
+
+// Columns are hashed one by one, mixed, and added up: the sum does not depend on which column is
+// where, so positions that differ only by the order of the columns count as one. Empty columns
+// add 0, so all empty columns are alike.
+TranspositionTable::Key Hash(Position& p) {
+    const Zobrist& z = Keys();
+    for (int c = 0; c < kColumns; ++c) {
+        if (!(p.dirtyColumns & (1u << c))) continue;
+        if (p.len[c] == 0) {
+            p.columnKey[0][c] = p.columnKey[1][c] = 0;
+            continue;
+        }
+        std::uint64_t x = z.down[p.down[c]];
+        for (int i = 0; i < p.len[c]; ++i) x ^= z.column[p.col[c][i]][i];
+        p.columnKey[0][c] = Finish0(x);
+        p.columnKey[1][c] = Finish1(x);
+    }
+    p.dirtyColumns = 0;
+    if (p.dirtyTalon) {
+        std::uint64_t t = 0;
+        for (int i = 0; i < p.talonLen; ++i) t ^= z.talon[p.talon[i]][i];
+        p.talonKey = t;
+        p.dirtyTalon = false;
+    }
+    std::uint64_t rest = p.talonKey ^ z.drawn[p.drawn];
+    for (int s = 0; s < 4; ++s) rest ^= z.found[s][p.found[s]];
+    std::uint64_t key[2] = {Finish0(rest ^ 0x2545f4914f6cdd1dULL), Finish1(rest ^ 0x2545f4914f6cdd1dULL)};
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < kColumns; ++c) key[k] += p.columnKey[k][c];
+    return {key[0], key[1]};
+}
+
+bool Fits(int card, int onto) {
+    return RankOf(onto) == RankOf(card) + 1 && IsRed(onto) != IsRed(card);
+}
+
+bool GoesToFoundation(const Position& p, int card) {
+    return p.found[SuitOf(card)] == RankOf(card) - 1;
+}
+
+// A card may go up at once when nothing that could ever be built on it is still in play: the
+// opposite-colour cards one rank lower and the same-colour cards two ranks lower are all on
+// foundations (with foundation cards allowed back, those are what a chain on it could need).
+bool SafeToFoundation(const Position& p, int card) {
+    if (!GoesToFoundation(p, card)) return false;
+    const int rank = RankOf(card);
+    if (rank <= 2) return true;
+    const int suit = SuitOf(card);
+    return p.found[(suit + 1) % 4] >= rank - 1 && p.found[(suit + 3) % 4] >= rank - 1 &&
+           p.found[(suit + 2) % 4] >= rank - 2;
+}
+
+// Waste positions that differ only in where the cycle stands but reach the same set of playable
+// cards are one position: drawn == 0, a multiple of the draw count and the whole talon drawn all
+// lead to the same cycle, and in draw one every card is always within reach.
+void NormalizeDrawn(Position& p, int draw) {
+    if (p.drawn % draw == 0 || p.drawn == p.talonLen) p.drawn = 0;
+}
+
+// Calls f(q) for every waste size q > 0 that some number of stock taps reaches, fewest taps first;
+// talon[q - 1] is then the playable card.
+template <typename F>
+void ForEachReachableWaste(const Position& p, int draw, F&& f) {
+    const int m = p.talonLen;
+    if (m == 0) return;
+    std::array<bool, kStockSize + 1> seen{};
+    for (int q = p.drawn; !seen[q]; q = (q == m) ? 0 : std::min(q + draw, m)) {
+        seen[q] = true;
+        if (q > 0) f(q);
+    }
+}
+
+void Place(Position& p, int card, std::uint8_t to) {
+    if (to == kFoundation) {
+        ++p.found[SuitOf(card)];
+        ++p.onFoundations;
+    } else {
+        p.col[to][p.len[to]++] = static_cast<std::uint8_t>(card);
+        p.dirtyColumns |= static_cast<std::uint8_t>(1u << to);
+    }
+}
+
+void Apply(Position& p, const Step& s, int draw) {
+    if (s.from < kColumns) {
+        const int c = s.from;
+        if (s.to == kFoundation) {
+            Place(p, s.card, kFoundation);
+        } else {
+            for (int i = s.index; i < p.len[c]; ++i) p.col[s.to][p.len[s.to]++] = p.col[c][i];
+            p.dirtyColumns |= static_cast<std::uint8_t>(1u << s.to);
+        }
+        p.dirtyColumns |= static_cast<std::uint8_t>(1u << c);
+        p.len[c] = s.index;
+        if (p.len[c] > 0 && p.len[c] == p.down[c]) --p.down[c];
+    } else if (s.from == kFromWaste) {
+        for (int i = s.index; i + 1 < p.talonLen; ++i) p.talon[i] = p.talon[i + 1];
+        --p.talonLen;
+        p.dirtyTalon = true;
+        p.drawn = s.index;
+        NormalizeDrawn(p, draw);
+        Place(p, s.card, s.to);
+    } else {
+        --p.found[s.from - kFoundation];
+        --p.onFoundations;
+        Place(p, s.card, s.to);
+    }
+}
+
+// Plays every safe foundation move, recording each. In draw three a waste card is never taken
+// automatically: removing it shifts which cards the cycle turns up.
+void AutoPlay(Position& p, std::vector<Step>& path, int draw) {
+    for (bool again = true; again;) {
+        again = false;
+        for (int c = 0; c < kColumns; ++c) {
+            if (p.len[c] == 0) continue;
+            const int top = p.col[c][p.len[c] - 1];
+            if (!SafeToFoundation(p, top)) continue;
+            Step s{static_cast<std::uint8_t>(c), kFoundation, static_cast<std::uint8_t>(p.len[c] - 1),
+                   static_cast<std::uint8_t>(top)};
+            Apply(p, s, draw);
+            path.push_back(s);
+            again = true;
+        }
+        if (draw != 1) continue;
+        for (int i = 0; i < p.talonLen; ++i) {
+            if (!SafeToFoundation(p, p.talon[i])) continue;
+            Step s{kFromWaste, kFoundation, static_cast<std::uint8_t>(i), p.talon[i]};
+            Apply(p, s, draw);
+            path.push_back(s);
+            again = true;
+            --i;
+        }
+    }
+}
+
+// With no hidden card left (and every stock card within reach) the lowest card in play can always
+// go up, so the game is won.
+bool IsClear(const Position& p, int draw) {
+    for (int c = 0; c < kColumns; ++c)
+        if (p.down[c] != 0) return false;
+    return p.talonLen == 0 || draw == 1;
+}
+
+void Finish(Position& p, std::vector<Step>& path, int draw) {
+    while (p.onFoundations < kDeckSize) {
+        bool moved = false;
+        for (int c = 0; c < kColumns && !moved; ++c) {
+            if (p.len[c] == 0 || !GoesToFoundation(p, p.col[c][p.len[c] - 1])) continue;
+            Step s{static_cast<std::uint8_t>(c), kFoundation, static_cast<std::uint8_t>(p.len[c] - 1),
+                   p.col[c][p.len[c] - 1]};
+            Apply(p, s, draw);
+            path.push_back(s);
+            moved = true;
+        }
+        for (int i = 0; i < p.talonLen && !moved; ++i) {
+            if (!GoesToFoundation(p, p.talon[i])) continue;
+            Step s{kFromWaste, kFoundation, static_cast<std::uint8_t>(i), p.talon[i]};
+            Apply(p, s, draw);
+            path.push_back(s);
+            moved = true;
+        }
+        if (!moved) return;  // cannot happen when IsClear held
+    }
+}
+
+void InsertSorted(std::vector<Candidate>& out, Candidate c) {
+    out.push_back(c);
+    for (std::size_t i = out.size() - 1; i > 0 && out[i - 1].order > c.order; --i)
+        std::swap(out[i - 1], out[i]);
+}
+
+// A tableau move is worth making when it turns a hidden card, empties a column, or frees the card
+// below for its foundation. A run resting on a face-up card has only one other place: the twin of
+// that card (same rank and colour), and which twin holds the run changes nothing that can follow,
+// except when the covered card is due on its foundation.
+bool WorthMoving(const Position& p, int column, int index) {
+    if (index == p.down[column]) return true;
+    return GoesToFoundation(p, p.col[column][index - 1]);
+}
+
+// Move ordering: foundation moves, then moves that turn a hidden card (deepest column first), waste
+// cards to the tableau, moves that empty a column, other tableau moves, and last foundation cards
+// coming back.
+//
+// With reductions on, moves are left out when a move that is kept leads to an equally winnable
+// position:
+// - of two twin destinations for a card only the first is tried (see WorthMoving);
+// - a column is emptied only when no column is empty and a King is ready to move in; the move can
+//   always wait until then;
+// - a card comes down from a foundation (or, in draw one, from the waste, where every card is
+//   always within reach) only when a card one rank lower of the other colour can follow it at
+//   once by a move worth making; again the move can wait until then.
+void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& out) {
+    out.clear();
+    int firstEmpty = -1;
+    for (int c = 0; c < kColumns; ++c)
+        if (p.len[c] == 0) {
+            firstEmpty = c;
+            break;
+        }
+
+    std::array<bool, kDeckSize> ready{};
+    bool kingReady = false;
+    if (reduce) {
+        for (int c = 0; c < kColumns; ++c)
+            for (int i = p.down[c]; i < p.len[c]; ++i) {
+                const int card = p.col[c][i];
+                if (i == 0 && RankOf(card) == 13) continue;
+                ready[card] = i == 0 || WorthMoving(p, c, i);
+            }
+        ForEachReachableWaste(p, draw, [&](int q) { ready[p.talon[q - 1]] = true; });
+        for (int s = 0; s < 4; ++s)
+            if (p.found[s] > 0) ready[CardOf(s, p.found[s])] = true;
+        for (int s = 0; s < 4; ++s) kingReady |= ready[CardOf(s, 13)];
+    }
+    // Whether a card one rank lower of the other colour is ready, and not from below the host in
+    // the host's own column (that run would carry the host along).
+    auto follows = [&](int card, int host) {
+        const int rank = RankOf(card);
+        if (rank == 1) return false;
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
+            const int follower = CardOf(s, rank - 1);
+            if (!ready[follower]) continue;
+            if (host >= 0 && std::find(p.col[host].begin(), p.col[host].begin() + p.len[host], follower) !=
+                                 p.col[host].begin() + p.len[host])
+                continue;
+            return true;
+        }
+        return false;
+    };
+
+    auto add = [&](int from, int to, int index, int card, int order) {
+        InsertSorted(out, {{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                            static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(card)},
+                           order});
+    };
+    // Destinations on the tableau: the columns whose top the card fits, or the first empty column
+    // for a King (any empty column is as good as another).
+    auto addToTableau = [&](int from, int index, int card, int order, bool needsFollower) {
+        if (RankOf(card) == 13) {
+            if (firstEmpty >= 0 && (!needsFollower || follows(card, -1)))
+                add(from, firstEmpty, index, card, order);
+            return;
+        }
+        for (int d = 0; d < kColumns; ++d) {
+            if (d == from || p.len[d] == 0 || !Fits(card, p.col[d][p.len[d] - 1])) continue;
+            if (needsFollower && !follows(card, d)) continue;
+            add(from, d, index, card, order);
+            if (reduce) return;
+        }
+    };
+
+    for (int c = 0; c < kColumns; ++c) {
+        if (p.len[c] == 0) continue;
+        const int top = p.col[c][p.len[c] - 1];
+        if (GoesToFoundation(p, top)) add(c, kFoundation, p.len[c] - 1, top, 0);
+        for (int i = p.down[c]; i < p.len[c]; ++i) {
+            const int card = p.col[c][i];
+            if (i == 0 && RankOf(card) == 13) continue;  // a King at the bottom has nowhere better to be
+            const bool reveals = i == p.down[c] && p.down[c] > 0;
+            if (reduce) {
+                if (i == 0 && (firstEmpty >= 0 || !kingReady)) continue;
+                if (i > 0 && !WorthMoving(p, c, i)) continue;
+            }
+            const int order = reveals ? 10 + (kColumns - 1 - p.down[c]) : (i == 0 ? 30 : 40);
+            addToTableau(c, i, card, order, false);
+        }
+    }
+    ForEachReachableWaste(p, draw, [&](int q) {
+        const int card = p.talon[q - 1];
+        if (GoesToFoundation(p, card)) add(kFromWaste, kFoundation, q - 1, card, 1);
+        addToTableau(kFromWaste, q - 1, card, 20, reduce && draw == 1);
+    });
+    for (int s = 0; s < 4; ++s)
+        if (p.found[s] > 0) addToTableau(kFoundation + s, 0, CardOf(s, p.found[s]), 50, reduce);
+}
+
+bool FromTable(const Table& table, int draw, Position& p) {
+    p = Position{};
+    std::array<bool, kDeckSize> seen{};
+    auto take = [&](int card) {
+        if (card < 0 || card >= kDeckSize || seen[card]) return false;
+        seen[card] = true;
+        return true;
+    };
+    for (int c = 0; c < kColumns; ++c) {
+        const auto& column = table.columns[c];
+        if (column.size() >= kMaxColumn) return false;
+        for (int card : column)
+            if (!take(card)) return false;
+        std::copy(column.begin(), column.end(), p.col[c].begin());
+        p.len[c] = static_cast<std::uint8_t>(column.size());
+        const int hidden = std::clamp(table.faceDown[c], 0, std::max(0, static_cast<int>(column.size()) - 1));
+        if (hidden >= kColumns) return false;
+        p.down[c] = static_cast<std::uint8_t>(hidden);
+    }
+    if (table.talon.size() > kStockSize || table.drawn < 0 ||
+        table.drawn > static_cast<int>(table.talon.size()))
+        return false;
+    for (int card : table.talon)
+        if (!take(card)) return false;
+    std::copy(table.talon.begin(), table.talon.end(), p.talon.begin());
+    p.talonLen = static_cast<std::uint8_t>(table.talon.size());
+    p.drawn = static_cast<std::uint8_t>(table.drawn);
+    for (int s = 0; s < 4; ++s) {
+        if (table.foundation[s] < 0 || table.foundation[s] > 13) return false;
+        for (int r = 1; r <= table.foundation[s]; ++r)
+            if (!take(CardOf(s, r))) return false;
+        p.found[s] = static_cast<std::uint8_t>(table.foundation[s]);
+        p.onFoundations = static_cast<std::uint8_t>(p.onFoundations + table.foundation[s]);
+    }
+    if (std::count(seen.begin(), seen.end(), true) != kDeckSize) return false;
+    NormalizeDrawn(p, draw);
+    p.dirtyColumns = 0x7f;
+    p.dirtyTalon = true;
+    return true;
+}
+
+// Turns search steps into player actions, tapping the stock until each waste card it plays is on
+// top. The real cycle position is tracked here because the search only keeps its equivalent.
+std::vector<GameMove> Expand(const Table& table, const std::vector<Step>& path, int draw) {
+    std::vector<GameMove> moves;
+    std::vector<int> talon = table.talon;
+    int drawn = table.drawn;
+    for (const Step& s : path) {
+        int from = s.from;
+        if (s.from == kFromWaste) {
+            const int target = s.index + 1;
+            const int m = static_cast<int>(talon.size());
+            for (int taps = 0; drawn != target && taps <= 2 * m + 2; ++taps) {
+                moves.push_back(GameMove::Tap());
+                drawn = (drawn == m) ? 0 : std::min(drawn + draw, m);
+            }
+            talon.erase(talon.begin() + s.index);
+            drawn = s.index;
+            from = kWastePile;
+        }
+        const int to = s.to == kFoundation ? kFirstFoundationPile + SuitOf(s.card) : s.to;
+        moves.push_back(GameMove::Move(s.card, from, to));
+    }
+    return moves;
+}
+
+struct Frame {
+    Position pos;
+    std::vector<Candidate> moves;
+    std::size_t next = 0;
+    std::size_t pathMark = 0;
+};
+
+}  // namespace
+
+Solver::Solver(int drawCount, SolveLimits limits) : drawCount_(drawCount == 3 ? 3 : 1), limits_(limits) {}
+
+SolveResult Solver::Solve(const Deal& deal) {
+    return Solve(Table::FromDeal(deal));
+}
+
+SolveResult Solver::Solve(const Table& table) {
+    SolveResult result;
+    Position root;
+    if (!FromTable(table, drawCount_, root)) return result;
+    visited_.Reset();
+
+    const int draw = drawCount_;
+    std::vector<Step> path;
+    // 1 won, 0 a new position to search, -1 seen before, -2 out of budget.
+    auto enter = [&](Position& pos) {
+        AutoPlay(pos, path, draw);
+        if (IsClear(pos, draw)) {
+            Finish(pos, path, draw);
+            return 1;
+        }
+        if (!visited_.Insert(Hash(pos))) return -1;
+        if (++result.states > limits_.maxStates) return -2;
+        return 0;
+    };
+    auto won = [&]() {
+        result.verdict = Verdict::Won;
+        result.moves = Expand(table, path, draw);
+        return result;
+    };
+
+    switch (enter(root)) {
+        case 1:
+            return won();
+        case -2:
+            return result;
+        default:
+            break;
+    }
+    std::vector<Frame> frames(1);
+    frames[0].pos = root;
+    Generate(frames[0].pos, draw, limits_.reductions, frames[0].moves);
+    std::size_t depth = 1;
+    while (depth > 0) {
+        Frame& frame = frames[depth - 1];
+        if (frame.next == frame.moves.size()) {
+            path.resize(frame.pathMark);
+            --depth;
+            continue;
+        }
+        const Step step = frame.moves[frame.next++].step;
+        const std::size_t mark = path.size();
+        Position child = frame.pos;
+        Apply(child, step, draw);
+        path.push_back(step);
+        const int entered = enter(child);
+        if (entered == 1) return won();
+        if (entered == -2) return result;
+        if (entered == -1) {
+            path.resize(mark);
+            continue;
+        }
+        if (frames.size() <= depth) frames.emplace_back();
+        Frame& next = frames[depth];
+        next.pos = child;
+        Generate(next.pos, draw, limits_.reductions, next.moves);
+        next.next = 0;
+        next.pathMark = mark;
+        ++depth;
+    }
+    result.verdict = Verdict::Lost;
+    return result;
+}
+
+}  // namespace solver

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "solver/Deal.h"
+#include "solver/RulesChecker.h"
+#include "solver/Solver.h"
+
+namespace {
+
+using solver::CardOf;
+using solver::Solver;
+using solver::Table;
+using solver::Verdict;
+using solvertest::ReplayProblem;
+using solvertest::RulesChecker;
+
+constexpr int kSpades = 0, kHearts = 1, kClubs = 2, kDiamonds = 3;
+
+solver::Deal IdentityDeal() {
+    solver::Deal deal{};
+    for (int i = 0; i < 52; ++i) deal[i] = i;
+    return deal;
+}
+
+TEST(DealLayout, LastIdsGoToTheColumnsRowByRowAndTheStockDrawsFromId23Down) {
+    const solver::Layout layout = solver::LayOut(IdentityDeal());
+    EXPECT_EQ(layout.columns[0], (std::vector<int>{51}));
+    EXPECT_EQ(layout.columns[1], (std::vector<int>{50, 44}));
+    EXPECT_EQ(layout.columns[6], (std::vector<int>{45, 39, 34, 30, 27, 25, 24}));
+    ASSERT_EQ(layout.stock.size(), 24u);
+    EXPECT_EQ(layout.stock.front(), 23);
+    EXPECT_EQ(layout.stock.back(), 0);
+}
+
+// The solver's reading of a deal must be the game's: same columns, same hidden cards, and the
+// stock turning up its cards in the same order.
+TEST(DealLayout, MatchesTheTableModel) {
+    for (std::uint64_t k = 0; k < 5; ++k) {
+        const solver::Deal deal = solver::RandomDeal(7, k);
+        const Table table = Table::FromDeal(deal);
+        RulesChecker checker(deal, 1);
+        for (int c = 0; c < 7; ++c) {
+            const auto& pile = checker.Pile(c);
+            ASSERT_EQ(pile.size(), table.columns[c].size());
+            for (std::size_t i = 0; i < pile.size(); ++i) {
+                EXPECT_EQ(pile[i].id, table.columns[c][i]);
+                EXPECT_EQ(pile[i].up, static_cast<int>(i) >= table.faceDown[c]);
+            }
+        }
+        std::string why;
+        for (int card : table.talon) {
+            ASSERT_TRUE(checker.Apply(solver::GameMove::Tap(), why)) << why;
+            EXPECT_EQ(checker.Pile(11).back().id, card);
+        }
+    }
+}
+
+TEST(Cards, ParseAcceptsOnlyPermutations) {
+    const solver::Deal deal = solver::RandomDeal(3, 9);
+    const std::string text = solver::FormatCards(deal);
+    ASSERT_TRUE(solver::ParseCards(text).has_value());
+    EXPECT_EQ(*solver::ParseCards(text), deal);
+    EXPECT_EQ(*solver::ParseCards(solver::FormatCards(deal, ';'), ';'), deal);
+    const std::string duplicate = "0" + text.substr(text.find(','));
+    const std::string bad[] = {"",        "0,1,2",     "x",
+                               duplicate, text + ",1", text.substr(0, text.size() - 1) + "52"};
+    for (const std::string& t : bad) EXPECT_FALSE(solver::ParseCards(t).has_value()) << t;
+}
+
+// Spades up to the 10 and hearts up to the Queen on the foundations; the Queen of spades is hidden
+// under the King of hearts, the Jack and King of spades are in the stock.
+Table FewMovesFromWinning() {
+    Table table;
+    table.foundation = {10, 12, 13, 13};
+    table.columns[0] = {CardOf(kSpades, 12), CardOf(kHearts, 13)};
+    table.faceDown[0] = 1;
+    table.talon = {CardOf(kSpades, 11), CardOf(kSpades, 13)};
+    return table;
+}
+
+// Only black cards are left; the Ace of spades lies under the two of clubs and the Ace of clubs
+// under the two of spades, and no column can ever be emptied.
+Table BuriedAces() {
+    Table table;
+    table.foundation = {0, 13, 0, 13};
+    table.columns[0] = {CardOf(kSpades, 1), CardOf(kClubs, 2)};
+    table.columns[1] = {CardOf(kClubs, 1), CardOf(kSpades, 2)};
+    std::vector<int> rest;
+    for (int r = 3; r <= 13; ++r) rest.push_back(CardOf(kSpades, r)), rest.push_back(CardOf(kClubs, r));
+    const std::size_t sizes[] = {4, 4, 4, 5, 5};
+    std::size_t next = 0;
+    for (int c = 2; c < 7; ++c)
+        for (std::size_t i = 0; i < sizes[c - 2]; ++i) table.columns[c].push_back(rest[next++]);
+    for (int c = 0; c < 7; ++c) table.faceDown[c] = static_cast<int>(table.columns[c].size()) - 1;
+    return table;
+}
+
+// Clubs, hearts and diamonds are home; the Ace, two and three of spades are in the stock and the
+// other spades lie one to a column (four of them in the first). No column can ever be emptied and
+// black cards never build on black cards, so only the stock matters: drawing three at a time shows
+// nothing but the three, drawing one reaches the Ace.
+Table SpadesBehindTheThree() {
+    Table table;
+    table.foundation = {0, 13, 13, 13};
+    table.talon = {CardOf(kSpades, 1), CardOf(kSpades, 2), CardOf(kSpades, 3)};
+    table.columns[0] = {CardOf(kSpades, 13), CardOf(kSpades, 12), CardOf(kSpades, 11), CardOf(kSpades, 10)};
+    table.faceDown[0] = 3;
+    for (int c = 1; c < 7; ++c) table.columns[c] = {CardOf(kSpades, 3 + c)};
+    return table;
+}
+
+struct PositionCase {
+    const char* name;
+    Table (*make)();
+    Verdict drawOne;
+    Verdict drawThree;
+};
+
+class KnownPositions : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(KnownPositions, VerdictAndReplay) {
+    const PositionCase& c = GetParam();
+    for (int draw : {1, 3}) {
+        for (bool reductions : {true, false}) {
+            Solver solver(draw, {100000, reductions});
+            const Table table = c.make();
+            const auto result = solver.Solve(table);
+            const Verdict expected = draw == 1 ? c.drawOne : c.drawThree;
+            EXPECT_EQ(result.verdict, expected) << c.name << " draw " << draw << " reductions " << reductions;
+            if (result.verdict == Verdict::Won) {
+                EXPECT_EQ(ReplayProblem(RulesChecker(table, draw), result.moves), "")
+                    << c.name << " draw " << draw;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, KnownPositions,
+    ::testing::Values(PositionCase{"few moves", FewMovesFromWinning, Verdict::Won, Verdict::Won},
+                      PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
+                      PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won,
+                                   Verdict::Lost}));
+
+TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
+    Solver solver(3);
+    const auto result = solver.Solve(FewMovesFromWinning());
+    ASSERT_EQ(result.verdict, Verdict::Won);
+    // One tap turns up the Jack and the King together with the King on top, so the King has to
+    // go to an empty column before the Jack can go home: six actions in all.
+    EXPECT_EQ(std::count(result.moves.begin(), result.moves.end(), solver::GameMove::Tap()), 1);
+    EXPECT_EQ(result.moves.size(), 6u);
+}
+
+TEST(Solver, RejectsTablesThatAreNotOneDeck) {
+    Table table = FewMovesFromWinning();
+    table.talon.push_back(CardOf(kHearts, 1));  // already on its foundation
+    Solver solver(1);
+    EXPECT_EQ(solver.Solve(table).verdict, Verdict::Unknown);
+}
+
+// Whole random deals: every win replays move by move to four full foundations, the left-out moves
+// never change a verdict, and the same deal gives the same answer twice.
+class RandomDeals : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomDeals, WinsReplayAndReductionsAgree) {
+    const int draw = GetParam();
+    int won = 0, compared = 0;
+    for (std::uint64_t k = 0; k < 8; ++k) {
+        const solver::Deal deal = solver::RandomDeal(2024, k);
+        Solver reduced(draw, {12000, true});
+        Solver plain(draw, {12000, false});
+        const auto a = reduced.Solve(deal);
+        const auto b = plain.Solve(deal);
+        for (const auto* r : {&a, &b}) {
+            if (r->verdict != Verdict::Won) continue;
+            ++won;
+            EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), r->moves), "") << "deal " << k;
+        }
+        if (a.verdict != Verdict::Unknown && b.verdict != Verdict::Unknown) {
+            ++compared;
+            EXPECT_EQ(a.verdict, b.verdict) << "deal " << k;
+        }
+        const auto again = reduced.Solve(deal);
+        EXPECT_EQ(again.verdict, a.verdict);
+        EXPECT_EQ(again.states, a.states);
+        EXPECT_EQ(again.moves, a.moves);
+    }
+    EXPECT_GT(won, 0);
+    EXPECT_GT(compared, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solver, RandomDeals, ::testing::Values(1, 3));
+
+}  // namespace
