@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/App.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ TweenManager::~TweenManager() {
 TweenManager& TweenManager::For(App& app) {
     auto& manager = app.Service<TweenManager>();
     if (!manager.app_) manager.Attach(app);
+    if (manager.app_ != &app)
+        Log::Error("TweenManager: made while another app was current; its tweens do not run");
     return manager;
 }
 
