@@ -1,0 +1,141 @@
+#include "data/DataSetting.h"
+
+#include <algorithm>
+
+#include "data/RecordJson.h"
+#include "data/store/GameSaveData.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/localization/Localization.h"
+
+namespace data {
+namespace {
+
+engine::Localization* Package() {
+    engine::App* app = engine::App::Current();
+    return app ? &app->Service<engine::Localization>() : nullptr;
+}
+
+void SetPackageLanguage(std::string_view code) {
+    if (auto* package = Package()) package->SetCurrentLanguageCode(std::string(code));
+}
+
+// Takes the device language when it is one of ours; anything else gives English.
+Language InitLanguage() {
+    const std::string device = Package() ? Package()->CurrentLanguageCode() : std::string();
+    engine::Log::Info("InitLanguage: Device CurrentLanguageCode -> " + device);
+    // Switching away first makes the package announce the language it is then set to.
+    SetPackageLanguage(device == "en" ? "fr" : "en");
+    for (std::size_t i = 0; i < kLanguageCodes.size(); ++i) {
+        if (device == kLanguageCodes[i]) {
+            SetPackageLanguage(kLanguageCodes[i]);
+            return static_cast<Language>(i);
+        }
+    }
+    return Language::Engilsh;
+}
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+DataSettingSave DataSetting::CreateDefaultSave() {
+    DataSettingSave fresh;
+    fresh.language = InitLanguage();
+    return fresh;
+}
+
+void DataSetting::Awake() {
+    InitData();
+}
+
+void DataSetting::InitData() {
+    const DataSettingSave defaults = CreateDefaultSave();
+    const std::string text = GameSaveData::Instance()->GetData(SaveName);
+    save = defaults;
+    std::string error;
+    if (text.empty() || !record_json::ParseRecord(text, save, error)) {
+        if (!text.empty())
+            engine::Log::Warning("DataSetting: unreadable record (" + error + "), defaults used");
+        save = defaults;
+        Write();
+    }
+    SetLanguage(save.language);
+}
+
+int DataSetting::GetLanguageIndex() const {
+    const int value = static_cast<int>(save.language);
+    return value >= 1 && value <= 10 ? value : 0;
+}
+
+std::string DataSetting::GetTextByKey(const std::string& key) const {
+    auto* package = Package();
+    return package ? package->GetTermTranslation(key, GetLanguageIndex()) : std::string();
+}
+
+void DataSetting::SetGameSound(bool soun) {
+    save.sound = soun;
+    Write();
+}
+
+void DataSetting::SetGameMusic(bool mus) {
+    save.music = mus;
+    Write();
+}
+
+void DataSetting::SetGameCardNum(bool carn) {
+    save.cardnum = carn;
+    Write();
+}
+
+void DataSetting::SetGameHandType(bool hantp) {
+    save.handtype = hantp;
+    Write();
+}
+
+void DataSetting::SetNotification(bool value) {
+    save.notification = value;
+    Write();
+}
+
+void DataSetting::SetTheme(int theme) {
+    save.Theme = theme;
+    Write();
+}
+
+void DataSetting::SetUnLockTheme(int theme) {
+    save.UnLockTheme.push_back(theme);
+    Write();
+}
+
+void DataSetting::SetNewTheme(int theme) {
+    if (Contains(save.newTheme, theme)) return;
+    save.newTheme.push_back(theme);
+    Write();
+}
+
+void DataSetting::RemoveNewTheme(int theme) {
+    if (!Contains(save.newTheme, theme)) return;
+    std::erase(save.newTheme, theme);
+    Write();
+}
+
+void DataSetting::SetLanguage(Language language) {
+    const int value = static_cast<int>(language);
+    if (value >= 0 && value < static_cast<int>(kLanguageCodes.size())) {
+        save.language = language;
+        SetPackageLanguage(kLanguageCodes[static_cast<std::size_t>(value)]);
+    } else {
+        save.language = Language::Engilsh;
+        SetPackageLanguage("en");
+    }
+    Write();
+}
+
+void DataSetting::Write() {
+    GameSaveData::Instance()->Save(SaveName, save);
+}
+
+}  // namespace data

@@ -1,0 +1,111 @@
+#pragma once
+// A headless app on a temporary data folder, for the player-data tests. Restart() ends the app
+// and starts a new one on the same folder, the way a player's next session would.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataAnalyticsSink.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "support/TempDir.h"
+
+namespace data_test {
+
+inline engine::DateTime Date(int year, int month, int day) {
+    return {year, month, day, 10, 0, 0};
+}
+
+// Every analytics call the player data made, as "Event:value".
+class RecordingSink : public data::DataAnalyticsSink {
+  public:
+    std::vector<std::string> calls;
+    void AfterFirstGame(const std::string& v) override { calls.push_back("AfterFirstGame:" + v); }
+    void AfterSecondGame(const std::string& v) override { calls.push_back("AfterSecondGame:" + v); }
+    void AfterThirdGame(const std::string& v) override { calls.push_back("AfterThirdGame:" + v); }
+    void WinTimesInOneDay(const std::string& v) override { calls.push_back("WinTimesInOneDay:" + v); }
+    void WatchAdTimesInOneDay(const std::string& v) override { calls.push_back("WatchAdTimesInOneDay:" + v); }
+};
+
+class PlayerWorld {
+  public:
+    explicit PlayerWorld(engine::DateTime now, std::string language = "en") {
+        Start(now, std::move(language));
+    }
+
+    void Restart(engine::DateTime now, std::string language = "en") {
+        app_.reset();
+        Start(now, std::move(language));
+    }
+
+    engine::App& app() { return *app_; }
+    RecordingSink& analytics() { return *sink_; }
+
+    // The raw text stored under `key` (empty when absent).
+    std::string Stored(const std::string& key) { return app_->prefs().GetString(key); }
+    nlohmann::json StoredJson(const std::string& key) {
+        return nlohmann::json::parse(Stored(key), nullptr, /*allow_exceptions=*/false);
+    }
+    // Puts a raw record in place, as an earlier version (or a damaged file) would have left it.
+    void Store(const std::string& key, const std::string& text) {
+        app_->prefs().SetString(key, text);
+        app_->prefs().Save();
+    }
+
+  private:
+    void Start(engine::DateTime now, std::string language) {
+        engine::AppOptions options;
+        options.dataDir = dir_.path();
+        options.now = now;
+        options.language = std::move(language);
+        options.seed = 1;
+        app_ = std::make_unique<engine::App>(std::move(options));
+        sink_ = std::make_shared<RecordingSink>();
+        data::DataAnalyticsSink::Install(sink_);
+    }
+
+    testing_support::TempDir dir_;
+    std::unique_ptr<engine::App> app_;
+    std::shared_ptr<RecordingSink> sink_;
+};
+
+// The log lines written while alive, with their level.
+class LogLines {
+  public:
+    LogLines()
+        : id_(engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+              lines_.push_back({level, std::string(text)});
+          })) {}
+    ~LogLines() { engine::Log::RemoveSink(id_); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+
+    // Lines containing `text` at `level`.
+    [[nodiscard]] int Count(engine::LogLevel level, std::string_view text) const {
+        int n = 0;
+        for (const auto& line : lines_)
+            if (line.level == level && line.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    [[nodiscard]] int Count(std::string_view text) const {
+        int n = 0;
+        for (const auto& line : lines_)
+            if (line.text.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+  private:
+    struct Line {
+        engine::LogLevel level;
+        std::string text;
+    };
+    std::vector<Line> lines_;
+    int id_;
+};
+
+}  // namespace data_test
