@@ -260,7 +260,8 @@ PrefsStore::PrefsStore(std::filesystem::path file) : path_(std::move(file)), imp
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
     const OpenResult first = impl_->Open(path_);
     if (first == OpenResult::Ok) return;
-    if (first == OpenResult::Corrupt) {
+    // Only a file that is there can be damaged; a folder we cannot create in is just unavailable.
+    if (first == OpenResult::Corrupt && std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
         impl_->MoveAside(path_);
         if (impl_->Open(path_) == OpenResult::Ok) return;
     }

@@ -215,3 +215,15 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsStoreDamage, testing::ValuesIn(kDamages), [
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 });
+
+TEST(PrefsStore, AnUnusableFolderFallsBackToMemoryAndTouchesNothing) {
+    TempDir dir;
+    WriteBytes(dir / "plain-file", "not a folder");
+    ErrorLines errors;
+    PrefsStore store(dir / "plain-file" / "prefs.db");
+    store.SetInt("a", 1);
+    store.Save();
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_FALSE(errors.lines().empty());
+    EXPECT_TRUE(MovedAside(dir.path()).empty());
+}
