@@ -1,8 +1,83 @@
-// The game's entry point. The window app and the headless automation runner arrive with the
-// window-app work; until then the binary only reports its build.
-#include <cstdio>
+// The game's entry point: the window app, or with --headless the automation runner.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
-int main() {
-    std::puts("solitaire: engine build only");
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "app/GameWindow.h"
+#include "app/HeadlessRunner.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+
+namespace {
+
+// --pref KEY=VALUE: an integer when the value reads as one, otherwise a string.
+void StorePrefs(engine::App& app, const app::CommandLine& cl) {
+    for (const auto& [key, value] : cl.prefs) {
+        char* tail = nullptr;
+        const long long n = std::strtoll(value.c_str(), &tail, 10);
+        if (!value.empty() && tail && *tail == '\0' && n >= INT32_MIN && n <= INT32_MAX)
+            app.prefs().SetInt(key, int(n));
+        else
+            app.prefs().SetString(key, value);
+    }
+    if (!cl.prefs.empty()) app.prefs().Save();
+}
+
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(bool window) {
+        const Uint32 flags = window ? SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+        ok = SDL_Init(flags) == 0;
+        if (!ok) engine::Log::Error(std::string("SDL does not start: ") + SDL_GetError());
+        IMG_Init(IMG_INIT_PNG);
+        TTF_Init();
+    }
+    ~SdlSession() {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = app::CommandLine::Parse(argc, argv, error);
+    if (!cl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    if (cl->headless) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    } else {
+        engine::Log::SetFile((cl->options.dataDir / "solitaire.log").string());
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    }
+    SdlSession sdl(!cl->headless);
+    if (!sdl.ok) return 1;
+
+    engine::App app(cl->options);
+    StorePrefs(app, *cl);
+    app::GameScene scene(app);
+
+    if (cl->headless) {
+        if (cl->script.empty()) {
+            std::fprintf(stderr, "solitaire: --headless needs --script FILE\n");
+            return 2;
+        }
+        app::HeadlessRunner runner(app, scene.harness());
+        return runner.RunScript(cl->script);
+    }
+    app::GameWindow window(app);
+    if (!window.ok()) return 1;
+    window.Run();
     return 0;
 }

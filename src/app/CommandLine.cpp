@@ -1,0 +1,138 @@
+#include "app/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+namespace {
+
+bool ParseInts(const std::string& text, char separator, std::vector<long long>& out, std::size_t count) {
+    out.clear();
+    std::size_t start = 0;
+    while (out.size() < count) {
+        const std::size_t end = text.find(separator, start);
+        const std::string part =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty()) return false;
+        char* tail = nullptr;
+        const long long v = std::strtoll(part.c_str(), &tail, 10);
+        if (!tail || *tail != '\0') return false;
+        out.push_back(v);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out.size() == count;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
+           "X,Y,W,H]\n"
+           "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
+           "                 [--headless] [--script FILE]\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/solitaire";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/solitaire";
+    return ".solitaire";
+}
+
+std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+    CommandLine cl;
+    cl.options.dataDir = DefaultDataDir();
+    bool safeAreaFromTop = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::vector<long long> n;
+        if (arg == "--headless") {
+            cl.headless = true;
+            continue;
+        }
+        if (arg == "--benchmark") {
+            cl.benchmark = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            error = Usage();
+            return std::nullopt;
+        }
+        auto v = value();
+        if (!v) {
+            error = std::string("missing value after ") + std::string(arg);
+            return std::nullopt;
+        }
+        if (arg == "--data-dir") {
+            cl.options.dataDir = *v;
+        } else if (arg == "--assets-dir") {
+            cl.options.assetsDir = *v;
+        } else if (arg == "--screen") {
+            if (!ParseInts(*v, 'x', n, 2) || n[0] < 64 || n[1] < 64 || n[0] > 8192 || n[1] > 8192) {
+                error = "--screen wants WxH, for example 720x1280";
+                return std::nullopt;
+            }
+            cl.options.screen.width = int(n[0]);
+            cl.options.screen.height = int(n[1]);
+        } else if (arg == "--dpi") {
+            if (!ParseInts(*v, ',', n, 1) || n[0] < 50 || n[0] > 1000) {
+                error = "--dpi wants a number from 50 to 1000";
+                return std::nullopt;
+            }
+            cl.options.screen.dpi = float(n[0]);
+        } else if (arg == "--safe-area") {
+            if (!ParseInts(*v, ',', n, 4) || n[2] <= 0 || n[3] <= 0 || n[0] < 0 || n[1] < 0) {
+                error = "--safe-area wants X,Y,W,H in pixels";
+                return std::nullopt;
+            }
+            // Given from the top left like every harness coordinate; flipped once the height is known.
+            cl.options.screen.safeArea = {float(n[0]), float(n[1]), float(n[2]), float(n[3])};
+            safeAreaFromTop = true;
+        } else if (arg == "--now") {
+            cl.options.now = engine::DateTime::Parse(*v);
+            if (!cl.options.now) {
+                error = "--now wants YYYY-MM-DDTHH:MM:SS";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            char* tail = nullptr;
+            const unsigned long long seed = std::strtoull(v->c_str(), &tail, 10);
+            if (v->empty() || !tail || *tail) {
+                error = "--seed wants a whole number";
+                return std::nullopt;
+            }
+            cl.options.seed = seed;
+        } else if (arg == "--language") {
+            cl.options.language = *v;
+        } else if (arg == "--pref") {
+            const auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--pref wants KEY=VALUE";
+                return std::nullopt;
+            }
+            cl.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (arg == "--script") {
+            cl.script = *v;
+        } else {
+            error = "unknown argument " + std::string(arg) + "\n" + Usage();
+            return std::nullopt;
+        }
+    }
+    if (safeAreaFromTop) {
+        auto& area = cl.options.screen.safeArea;
+        area.y = float(cl.options.screen.height) - (area.y + area.height);
+        if (area.x + area.width > float(cl.options.screen.width) || area.y < 0) {
+            error = "--safe-area lies outside the screen";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of the game binary: the device simulation, the fixed clock and seed, and the
+// automation harness switches.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/App.h"
+
+namespace app {
+
+struct CommandLine {
+    engine::AppOptions options;
+    std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
+    bool headless = false;
+    std::string script;  // --script FILE
+    bool benchmark = false;
+
+    // Parses argv; on a bad argument answers none and sets `error`.
+    static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};
+
+// The default persistent data folder: $XDG_DATA_HOME/solitaire, or ~/.local/share/solitaire.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// What the automation harness needs to know of the game on the table: where a card or a pile is on the
+// screen, and the game's part of a state dump. The game screen installs one; without it the table
+// commands of a script fail with a clear message.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "engine/Math.h"
+
+namespace app {
+
+class HarnessGame {
+  public:
+    virtual ~HarnessGame() = default;
+    // Window pixels (origin top left) of a point of the card that no other card covers.
+    [[nodiscard]] virtual std::optional<engine::Vector2> CardTapPoint(int cardId) const = 0;
+    // Window pixels of the card's centre.
+    [[nodiscard]] virtual std::optional<engine::Vector2> CardCenter(int cardId) const = 0;
+    // Window pixels of the centre of the pile's top card, or of the pile when it is empty.
+    [[nodiscard]] virtual std::optional<engine::Vector2> PileTopCenter(int pileId) const = 0;
+    [[nodiscard]] virtual std::optional<engine::Vector2> PileCenter(int pileId) const = 0;
+    // Adds the game's fields (state, piles, score, ...) to a dump.
+    virtual void Dump(nlohmann::json& out) const = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "app/ScriptRunner.h"
+#include "engine/Log.h"
+
+namespace app {
+
+HeadlessRunner::HeadlessRunner(engine::App& app, const HarnessGame* game) : app_(app), game_(game) {}
+
+HeadlessRunner::~HeadlessRunner() {
+    renderer_.reset();
+    target_.reset();
+}
+
+bool HeadlessRunner::Screenshot(const std::filesystem::path& file, std::string& error) {
+    const auto& screen = app_.screen();
+    if (!target_) {
+        target_ = std::make_unique<engine::OffscreenTarget>(screen.width, screen.height);
+    } else if (target_->surface() &&
+               (target_->surface()->w != screen.width || target_->surface()->h != screen.height)) {
+        renderer_.reset();  // its textures belong to the old renderer
+        target_->Resize(screen.width, screen.height);
+    }
+    if (!target_->ok()) {
+        error = "the software renderer is not available";
+        return false;
+    }
+    if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(target_->renderer(), app_);
+    renderer_->Render();
+    SDL_RenderPresent(target_->renderer());
+    return target_->SavePng(file, error);
+}
+
+int HeadlessRunner::RunScript(const std::filesystem::path& script) {
+    ScriptRunner::Hooks hooks;
+    hooks.step = [this](float dt) { app_.Step(dt); };
+    hooks.screenshot = [this](const std::filesystem::path& file, std::string& error) {
+        return Screenshot(file, error);
+    };
+    hooks.game = game_;
+    ScriptRunner runner(app_, hooks);
+    std::string error;
+    if (!runner.RunFile(script, error)) {
+        std::fprintf(stderr, "solitaire: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace app

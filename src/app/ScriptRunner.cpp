@@ -1,0 +1,261 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "app/HarnessGame.h"
+#include "engine/PrefsStore.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ToNumber(const std::string& text, double& out) {
+    char* tail = nullptr;
+    out = std::strtod(text.c_str(), &tail);
+    return !text.empty() && tail && *tail == '\0' && std::isfinite(out);
+}
+
+bool ToInt(const std::string& text, int& out) {
+    double d = 0;
+    if (!ToNumber(text, d) || d != std::floor(d) || std::abs(d) > 1e9) return false;
+    out = int(d);
+    return true;
+}
+
+void CollectTexts(const engine::Node& node, nlohmann::json& out) {
+    if (!node.activeSelf()) return;
+    if (auto* text = node.GetComponent<engine::Text>()) out[node.Path()] = text->text();
+    for (auto& child : node.children()) CollectTexts(*child, out);
+}
+
+}  // namespace
+
+bool ScriptRunner::RunFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script " + file.string();
+        return false;
+    }
+    return Run(in, error);
+}
+
+bool ScriptRunner::Run(std::istream& script, std::string& error) {
+    int number = 0;
+    for (std::string line; std::getline(script, line);) {
+        ++number;
+        std::string why;
+        if (!RunLine(line, why)) {
+            error = "script line " + std::to_string(number) + ": " + why + " (" + line + ")";
+            return false;
+        }
+        if (quit_) break;
+    }
+    return true;
+}
+
+bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
+    const auto w = Words(line);
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto want = [&](std::size_t count) {
+        if (w.size() == count + 1) return true;
+        error = cmd + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
+        return false;
+    };
+    auto point = [&](std::size_t at, engine::Vector2& p) {
+        double x = 0, y = 0;
+        if (!ToNumber(w[at], x) || !ToNumber(w[at + 1], y)) {
+            error = "coordinates must be numbers";
+            return false;
+        }
+        p = {float(x), float(y)};
+        return true;
+    };
+    auto needGame = [&]() {
+        if (hooks_.game) return true;
+        error = cmd + " needs the game table, which is not set up";
+        return false;
+    };
+    engine::Vector2 p, q;
+    if (cmd == "wait") {
+        double s = 0;
+        if (!want(1) || !ToNumber(w[1], s) || s < 0)
+            return error.empty() ? (error = "wait takes seconds", false) : false;
+        Wait(s);
+    } else if (cmd == "frames") {
+        int n = 0;
+        if (!want(1) || !ToInt(w[1], n) || n < 0)
+            return error.empty() ? (error = "frames takes a count", false) : false;
+        Frames(n);
+    } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+        if (!want(2) || !point(1, p)) return false;
+        if (cmd == "tap") Tap(p);
+        if (cmd == "press") Press(p);
+        if (cmd == "move") Move(p);
+        if (cmd == "release") Release(p);
+    } else if (cmd == "drag") {
+        double seconds = 0.3;
+        if ((w.size() != 5 && w.size() != 6) || !point(1, p) || !point(3, q) ||
+            (w.size() == 6 && (!ToNumber(w[5], seconds) || seconds < 0))) {
+            if (error.empty()) error = "drag takes X1 Y1 X2 Y2 [SECONDS]";
+            return false;
+        }
+        Drag(p, q, seconds);
+    } else if (cmd == "tap-card" || cmd == "tap-pile") {
+        int id = 0;
+        if (!want(1) || !ToInt(w[1], id))
+            return error.empty() ? (error = cmd + " takes an id", false) : false;
+        if (!needGame()) return false;
+        const auto at = cmd == "tap-card" ? hooks_.game->CardTapPoint(id) : hooks_.game->PileCenter(id);
+        if (!at) {
+            error = "no such " + std::string(cmd == "tap-card" ? "card " : "pile ") + w[1] + " on the table";
+            return false;
+        }
+        Tap(*at);
+    } else if (cmd == "drag-card") {
+        int card = 0, pile = 0;
+        if (!want(2) || !ToInt(w[1], card) || !ToInt(w[2], pile))
+            return error.empty() ? (error = "drag-card takes a card id and a pile id", false) : false;
+        if (!needGame()) return false;
+        const auto grip = hooks_.game->CardTapPoint(card);
+        const auto centre = hooks_.game->CardCenter(card);
+        const auto target = hooks_.game->PileTopCenter(pile);
+        if (!grip || !centre || !target) {
+            error = "no such card or pile on the table";
+            return false;
+        }
+        Drag(*grip, *grip + (*target - *centre), 0.3);
+    } else if (cmd == "click") {
+        if (!want(1) || !Click(w[1], error)) return false;
+    } else if (cmd == "key") {
+        if (!want(1) || w[1] != "back")
+            return error.empty() ? (error = "only 'key back' is known", false) : false;
+        app_.Service<engine::EventSystem>().BackKey();
+        Frames(1);
+    } else if (cmd == "background") {
+        if (!want(0)) return false;
+        app_.SetFocused(false);
+        app_.SetPaused(true);
+    } else if (cmd == "foreground") {
+        if (!want(0)) return false;
+        app_.SetPaused(false);
+        app_.SetFocused(true);
+        Frames(1);
+    } else if (cmd == "screenshot") {
+        if (!want(1)) return false;
+        if (!hooks_.screenshot) {
+            error = "screenshots are not available";
+            return false;
+        }
+        return hooks_.screenshot(w[1], error);
+    } else if (cmd == "dump") {
+        if (!want(1)) return false;
+        return WriteJson(w[1], Dump(), error);
+    } else if (cmd == "prefs") {
+        if (!want(1)) return false;
+        return WriteJson(w[1], PrefsDump(), error);
+    } else if (cmd == "quit") {
+        quit_ = true;
+    } else {
+        error = "unknown command " + cmd;
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::Frames(int n) {
+    for (int i = 0; i < n; ++i) hooks_.step(kFrame);
+}
+
+void ScriptRunner::Wait(double seconds) {
+    Frames(int(std::lround(seconds / kFrame)));
+}
+
+void ScriptRunner::Press(engine::Vector2 p) {
+    app_.Service<engine::EventSystem>().PointerDown(p);
+    Frames(1);
+}
+
+void ScriptRunner::Move(engine::Vector2 p) {
+    app_.Service<engine::EventSystem>().PointerMove(p);
+    Frames(1);
+}
+
+void ScriptRunner::Release(engine::Vector2 p) {
+    app_.Service<engine::EventSystem>().PointerUp(p);
+    Frames(1);
+}
+
+void ScriptRunner::Tap(engine::Vector2 p) {
+    Press(p);
+    Release(p);
+}
+
+void ScriptRunner::Drag(engine::Vector2 from, engine::Vector2 to, double seconds) {
+    Press(from);
+    const int steps = std::max(1, int(std::lround(seconds / kFrame)));
+    for (int i = 1; i <= steps; ++i) Move(engine::Vector2::Lerp(from, to, float(i) / float(steps)));
+    Release(to);
+}
+
+bool ScriptRunner::Click(const std::string& path, std::string& error) {
+    engine::Node* node = app_.FindByPath(path);
+    if (!node) {
+        error = "no node at " + path;
+        return false;
+    }
+    auto* button = node->GetComponent<engine::Button>();
+    if (!button) {
+        error = path + " is not a button";
+        return false;
+    }
+    if (!node->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) {
+        error = path + " cannot be clicked now (hidden or not interactable)";
+        return false;
+    }
+    button->Press();
+    Frames(1);
+    return true;
+}
+
+nlohmann::json ScriptRunner::Dump() const {
+    nlohmann::json out = nlohmann::json::object();
+    if (hooks_.game) hooks_.game->Dump(out);
+    nlohmann::json texts = nlohmann::json::object();
+    CollectTexts(app_.sceneRoot(), texts);
+    CollectTexts(app_.persistentRoot(), texts);
+    out["texts"] = std::move(texts);
+    if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    return out;
+}
+
+nlohmann::json ScriptRunner::PrefsDump() const {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, value] : app_.prefs().All())
+        std::visit([&](const auto& v) { out[key] = v; }, value);
+    return out;
+}
+
+bool ScriptRunner::WriteJson(const std::filesystem::path& file, const nlohmann::json& value,
+                             std::string& error) const {
+    std::ofstream out(file);
+    out << value.dump(1) << '\n';
+    if (!out) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

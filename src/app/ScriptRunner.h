@@ -1,0 +1,67 @@
+#pragma once
+// Plays an automation script against a running app, one line at a time:
+//
+//   wait SECONDS            frames N              tap X Y            press X Y     move X Y    release X Y
+//   drag X1 Y1 X2 Y2 [SECONDS]                    tap-card ID        tap-pile ID   drag-card ID PILE
+//   click NODE_PATH         key back              background         foreground
+//   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
+//
+// Coordinates are window pixels with the origin at the top left. '#' starts a comment. A bad line stops
+// the run with a message naming the line.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+
+namespace app {
+
+class HarnessGame;
+
+class ScriptRunner {
+  public:
+    struct Hooks {
+        // Advances the app by one frame of the given length (the runner's virtual clock).
+        std::function<void(float)> step;
+        // Writes a PNG of what the screen shows now; answers false with a reason in `error`.
+        std::function<bool(const std::filesystem::path&, std::string& error)> screenshot;
+        const HarnessGame* game = nullptr;
+    };
+
+    ScriptRunner(engine::App& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
+
+    // Runs every line; answers false at the first failing line, with `error` naming it.
+    bool Run(std::istream& script, std::string& error);
+    bool RunFile(const std::filesystem::path& file, std::string& error);
+    // One line without its number (for tests and an interactive console).
+    bool RunLine(const std::string& line, std::string& error);
+    [[nodiscard]] bool quitRequested() const { return quit_; }
+
+    // The dump's generic part: open dialogs are the game's; texts of every active text node by path.
+    [[nodiscard]] nlohmann::json Dump() const;
+    [[nodiscard]] nlohmann::json PrefsDump() const;
+
+    static constexpr float kFrame = 1.f / 60.f;
+
+  private:
+    void Frames(int n);
+    void Wait(double seconds);
+    void Press(engine::Vector2 p);
+    void Move(engine::Vector2 p);
+    void Release(engine::Vector2 p);
+    void Tap(engine::Vector2 p);
+    void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
+    bool Click(const std::string& path, std::string& error);
+    bool WriteJson(const std::filesystem::path& file, const nlohmann::json& value, std::string& error) const;
+
+    engine::App& app_;
+    Hooks hooks_;
+    bool quit_ = false;
+};
+
+}  // namespace app

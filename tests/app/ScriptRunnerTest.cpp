@@ -1,0 +1,130 @@
+#include "app/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/App.h"
+#include "engine/PrefsStore.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/IPointerDownHandler.h"
+#include "engine/input/IPointerUpHandler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pad : Component, IPointerDownHandler, IPointerUpHandler {
+    std::vector<std::string> log;
+    void OnPointerDown(const PointerEventData& e) override { log.push_back(Where("down", e)); }
+    void OnPointerUp(const PointerEventData& e) override { log.push_back(Where("up", e)); }
+    static std::string Where(const char* what, const PointerEventData& e) {
+        return std::string(what) + " " + std::to_string(int(e.position.x)) + "," +
+               std::to_string(int(e.position.y));
+    }
+};
+
+struct BackWatcher : Component {
+    int seen = 0;
+    void Update() override { seen += app().Service<EventSystem>().BackKeyDown(); }
+};
+
+struct HarnessWorld : ::testing::Test {
+    testing_support::TempDir dir;
+    App app{[] {
+        AppOptions o;
+        o.screen.width = 100;
+        o.screen.height = 200;
+        return o;
+    }()};
+    int frames = 0;
+    app::ScriptRunner runner{app,
+                             {[this](float dt) {
+                                  ++frames;
+                                  app.Step(dt);
+                              },
+                              nullptr, nullptr}};
+
+    bool Run(const std::string& script, std::string& error) {
+        std::istringstream in(script);
+        return runner.Run(in, error);
+    }
+};
+
+}  // namespace
+
+TEST_F(HarnessWorld, ABadLineStopsTheRunAndIsNamed) {
+    std::string error;
+    EXPECT_FALSE(Run("# a comment\nframes 2\njump 3 4\nframes 100\n", error));
+    EXPECT_NE(error.find("script line 3"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown command jump"), std::string::npos) << error;
+    EXPECT_EQ(frames, 2);  // nothing after the bad line ran
+
+    const char* bad[] = {"wait",       "wait -1",  "frames x",   "tap 1",
+                         "drag 1 2 3", "key home", "tap-card 3", "click Nowhere"};
+    for (const char* line : bad) {
+        std::string why;
+        EXPECT_FALSE(runner.RunLine(line, why)) << line;
+        EXPECT_FALSE(why.empty()) << line;
+    }
+}
+
+TEST_F(HarnessWorld, WaitStepsTheVirtualClockAtSixtyFramesASecond) {
+    std::string error;
+    ASSERT_TRUE(Run("wait 0.5\nframes 3\n", error)) << error;
+    EXPECT_EQ(frames, 33);
+    EXPECT_NEAR(app.clock().time(), 33.0 / 60.0, 1e-4);
+}
+
+TEST_F(HarnessWorld, PointerCommandsArriveInScreenSpace) {
+    auto& canvas = app.CreateNode("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& pad = canvas.CreateChild("pad");
+    pad.SetAnchors({0, 0}, {1, 1});  // the whole screen
+    pad.AddComponent<Image>()->solidColor = true;
+    auto* handler = pad.AddComponent<Pad>();
+    std::string error;
+    ASSERT_TRUE(Run("tap 10 20\ndrag 10 20 90 180 0.1\n", error)) << error;
+    // Window y grows downwards; world y upwards from the bottom of the 200-pixel screen.
+    EXPECT_EQ(handler->log,
+              (std::vector<std::string>{"down 10,180", "up 10,180", "down 10,180", "up 90,20"}));
+}
+
+TEST_F(HarnessWorld, BackKeyIsSeenForOneFrame) {
+    auto* watcher = app.CreateNode("w").AddComponent<BackWatcher>();
+    std::string error;
+    ASSERT_TRUE(Run("key back\nframes 5\n", error)) << error;
+    EXPECT_EQ(watcher->seen, 1);
+}
+
+TEST_F(HarnessWorld, DumpAndPrefsWriteWhatTheAppHolds) {
+    auto& label = app.CreateNode("UIGame").CreateChild("textScore");
+    label.AddComponent<Text>("120");
+    app.prefs().SetInt("GameData_Score", 120);
+    app.prefs().SetString("DataSettingSave", "{\"x\":1}");
+    const auto dumpFile = dir / "d.json", prefsFile = dir / "p.json";
+    std::string error;
+    ASSERT_TRUE(
+        Run("dump " + dumpFile.string() + "\nprefs " + prefsFile.string() + "\nquit\nframes 9\n", error))
+        << error;
+    EXPECT_EQ(frames, 0);  // quit ends the script
+    auto dump = nlohmann::json::parse(std::ifstream(dumpFile));
+    EXPECT_EQ(dump["texts"]["UIGame/textScore"], "120");
+    EXPECT_TRUE(dump["dialogs"].is_array());
+    auto prefs = nlohmann::json::parse(std::ifstream(prefsFile));
+    EXPECT_EQ(prefs["GameData_Score"], 120);
+    EXPECT_EQ(prefs["DataSettingSave"], "{\"x\":1}");
+}
+
+TEST_F(HarnessWorld, BackgroundAndForegroundPauseTheApp) {
+    std::string error;
+    ASSERT_TRUE(runner.RunLine("background", error));
+    EXPECT_TRUE(app.isPaused());
+    ASSERT_TRUE(runner.RunLine("foreground", error));
+    EXPECT_FALSE(app.isPaused());
+}
