@@ -12,8 +12,10 @@
 #include "engine/App.h"
 #include "table/Card.h"
 #include "table/CardSuit.h"
+#include "table/GameScore.h"
 #include "table/Klondike.h"
 #include "table/MovingCards.h"
+#include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
 
@@ -40,8 +42,12 @@ class TableFixture : public ::testing::Test {
         dragLayer->SetTag("GameMoveCardParent");
         game = std::make_unique<Klondike>();
         movingCards = std::make_unique<MovingCards>(*dragLayer);
+        recordList = std::make_unique<RecordList>();
+        gameScore = std::make_unique<GameScore>();
         share.currentGame = game.get();
         share.movingCards = movingCards.get();
+        share.recordList = recordList.get();
+        share.gameScore = gameScore.get();
         game->InitCardAndStack(*tableNode);
         app.StepFrames(1);  // components start
     }
@@ -50,6 +56,8 @@ class TableFixture : public ::testing::Test {
         auto& share = ShareData::Get();
         share.currentGame = nullptr;
         share.movingCards = nullptr;
+        share.recordList = nullptr;
+        share.gameScore = nullptr;
     }
 
     Stack& pile(int index) { return *ShareData::Get().stacks.at(static_cast<std::size_t>(index)); }
@@ -75,11 +83,18 @@ class TableFixture : public ::testing::Test {
 
     std::vector<int> IdsOf(int stackIndex) { return pile(stackIndex).GetSaveData(); }
 
+    // The current game's draw count (1 or 3).
+    void SetDrawCount(int count) {
+        ShareData::Get().gameDifficultyQuery = [count] { return count; };
+    }
+
     engine::App app{Options()};
     engine::Node* tableNode = nullptr;
     engine::Node* dragLayer = nullptr;
     std::unique_ptr<Klondike> game;
     std::unique_ptr<MovingCards> movingCards;
+    std::unique_ptr<RecordList> recordList;
+    std::unique_ptr<GameScore> gameScore;
 };
 
 }  // namespace table::testing
