@@ -8,6 +8,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
@@ -40,7 +41,8 @@ constexpr const char* kRow = R"({
 constexpr const char* kPanel = R"({
   "name": "UITipSample", "tag": "Dialog",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-  "components": [{"component": "CanvasGroup", "alpha": 0.5}, {"component": "ToggleGroup"}],
+  "components": [{"component": "CanvasGroup", "alpha": 0.5}, {"component": "ToggleGroup"},
+                 {"component": "TweenAnimation", "type": "Fade", "from": 0, "to": 1, "duration": 0.25}],
   "children": [
     {"name": "BtnClose", "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
                                   "anchoredPosition": [-10, -10], "sizeDelta": [80, 80]},
@@ -120,6 +122,8 @@ TEST_F(PrefabLoaderTest, BuildsTheTreeWithItsFieldsAndNestedTemplates) {
     ASSERT_NE(close->GetComponent<Button>(), nullptr);
     EXPECT_FALSE(close->GetComponent<Button>()->interactable);
     EXPECT_EQ(root->childCount(), 4u);  // "not a node" was skipped
+    ASSERT_NE(root->GetComponent<TweenAnimation>(), nullptr);
+    EXPECT_EQ(root->GetComponent<TweenAnimation>()->settings().type, TweenAnimation::Type::Fade);
     EXPECT_FALSE(root->Find("Hidden")->activeSelf());
 
     Node* row0 = root->Find("List/Content/Row0");

@@ -1,7 +1,9 @@
 #include "engine/resources/BuiltInComponents.h"
 
 #include "engine/Node.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/resources/TemplateFields.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -184,6 +186,11 @@ void BuiltInComponents::RegisterInto(const Sink& add) {
     add("ContentSizeFitter", AddFitter);
     add("Canvas", AddCanvas);
     add("CanvasScaler", AddScaler);
+    // Their own readers log what they cannot use; the rest of the template still builds.
+    add("TweenAnimation",
+        [](Node& n, const json& j, PrefabContext&) { n.AddComponent<TweenAnimation>()->LoadJson(j); });
+    add("ParticleSystem",
+        [](Node& n, const json& j, PrefabContext&) { n.AddComponent<ParticleSystem>()->LoadJson(j); });
 }
 
 }  // namespace engine
