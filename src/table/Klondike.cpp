@@ -35,9 +35,6 @@ bool IsWaste(int id) {
     return id >= Klondike::DISCARD1 && id <= Klondike::DISCARD3;
 }
 
-bool OtherColour(const Card& a, const Card& b) {
-    return a.Color % 2 != b.Color % 2;
-}
 
 // Cards moved between the waste piles and the stock by one tap, with the pile each came from.
 struct Moves {

@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefsStore.h"
+#include "flow/messages/EventManager.h"
+#include "flow/messages/MsgType.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
@@ -179,6 +181,8 @@ bool ShareData::IsAutoPlay() {
 }
 
 engine::Component& ShareData::RoutineHost() {
+    // The message bus outlives the screens; a kept node of our own stands in while the app quits.
+    if (auto* bus = flow::EventManager::Instance()) return *bus;
     auto& share = Get();
     if (!share.routineHost_) {
         engine::App& app = *engine::App::Current();
@@ -189,6 +193,8 @@ engine::Component& ShareData::RoutineHost() {
     return *share.routineHost_;
 }
 
-void ShareData::PostCardMove() {}
+void ShareData::PostCardMove() {
+    if (auto* bus = flow::EventManager::Instance()) bus->PostMessage(flow::MsgType::Game_Card_Move);
+}
 
 }  // namespace table

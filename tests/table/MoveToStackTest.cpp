@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "flow/messages/EventManager.h"
+#include "flow/messages/MsgType.h"
 #include "table/TableFixture.h"
 
 namespace table::testing {
@@ -62,6 +64,28 @@ TEST_F(MoveToStackTest, OptionCodesDecideRecordAndPoints) {
         EXPECT_EQ(recordList->records.size(), c.recorded ? 1u : 0u);
         EXPECT_EQ(misplaced.node().localPosition().y == -300, !c.refanned);
     }
+}
+
+TEST_F(MoveToStackTest, OnlyPlainMovesOutsideAutomaticPlayPostTheCardMove) {
+    int posted = 0;
+    flow::EventManager::Instance()->AddListener(flow::MsgType::Game_Card_Move,
+                                                [&](const auto&) { ++posted; });
+    Lay(0, {1, 2, 3});
+    ShareData::MoveToStack(card(3), pile(4), false, 0.3f);
+    EXPECT_EQ(posted, 1);  // before MoveToStack returns
+    for (int option : {ShareData::OPTION_UNDO, ShareData::OPTION_NO_RECORD, ShareData::OPTION_REVERSED_RECORD,
+                       ShareData::OPTION_MAGIC})
+        ShareData::MoveToStack(card(3), pile(option), option, false, 0.3f);
+    EXPECT_EQ(posted, 1);
+    game->SetAutoPlay(true);
+    ShareData::MoveToStack(card(2), pile(5), false, 0.3f);
+    EXPECT_EQ(posted, 1);
+    game->SetAutoPlay(false);
+    // Animated: posted when the last card lands.
+    ShareData::MoveToStack(card(1), pile(6), true, 0.3f);
+    EXPECT_EQ(posted, 1);
+    app.Advance(0.35);
+    EXPECT_EQ(posted, 2);
 }
 
 TEST_F(MoveToStackTest, ReversedRecordHoldsTheCardsInReverse) {
