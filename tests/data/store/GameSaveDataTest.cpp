@@ -97,3 +97,13 @@ TEST_F(GameSaveDataTest, ExistAndGetDataSeeTheRawStore) {
     EXPECT_TRUE(store.Exist("DataFlag"));
     EXPECT_EQ(store.GetData("DataFlag"), R"({"on":false})");
 }
+
+TEST_F(GameSaveDataTest, ARecordThatCannotBeWrittenKeepsTheStoredOne) {
+    ScoreSave save;
+    save.best = 1;
+    store.Save("DataScore", save);
+    save.crowns = data::PzSerialization<std::string, int>({{"\xff", 1}});  // not UTF-8: no JSON text
+    EXPECT_NO_THROW(store.Save("DataScore", save));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "GameSaveData: cannot write DataScore"));
+    EXPECT_EQ(store.GetData("DataScore"), R"({"best":1,"crowns":{"keys":[],"values":[]},"days":[]})");
+}
