@@ -26,6 +26,15 @@ void WriteFixture(const std::filesystem::path& dir) {
     SDL_FillRect(page, &right, SDL_MapRGBA(page->format, 0, 0, 255, 255));
     IMG_SavePNG(page, (dir / "T.png").string().c_str());
     SDL_FreeSurface(page);
+    // A 6x6 frame: a red ring two pixels wide around a green centre.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(frame, nullptr, SDL_MapRGBA(frame->format, 255, 0, 0, 255));
+    const SDL_Rect centre{2, 2, 2, 2};
+    SDL_FillRect(frame, &centre, SDL_MapRGBA(frame->format, 0, 255, 0, 255));
+    IMG_SavePNG(frame, (dir / "F.png").string().c_str());
+    SDL_FreeSurface(frame);
+    std::ofstream(dir / "F.json") << R"({"version":1,"scale":1,"pages":[{"file":"F.png","w":6,"h":6}],
+        "frames":{"frame":{"page":0,"x":0,"y":0,"w":6,"h":6,"border":{"l":2,"r":2,"t":2,"b":2}}}})";
     std::ofstream(dir / "T.json") << R"({"version":1,"scale":1,"pages":[{"file":"T.png","w":8,"h":4}],
         "frames":{"white":{"page":0,"x":0,"y":0,"w":4,"h":4},"blue":{"page":0,"x":4,"y":0,"w":4,"h":4}}})";
     std::filesystem::create_directories(dir / "Fonts");
@@ -143,4 +152,21 @@ TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {
     EXPECT_GT(litIn(0, 60, 100, 100), 50);  // ink in the upper left
     EXPECT_EQ(litIn(0, 0, 200, 40), 0);     // none in the lower part
     EXPECT_EQ(litIn(150, 0, 200, 100), 0);  // none on the right
+}
+
+TEST_F(RenderWorld, NineSliceKeepsItsBordersWhenStretched) {
+    for (bool rotated : {false, true}) {  // the upright fast path and the general triangles agree
+        auto& image = ImageBox("panel", {20, 20, 60, 40}, {1, 1, 1, 1});
+        image.SetSprite("F", "frame");
+        image.type = Image::Type::Sliced;
+        if (rotated) image.node().SetLocalRotation(180);  // around its lower-left pivot: now at -40..20
+        if (rotated) image.node().SetAnchoredPosition({80, 60});
+        Draw();
+        EXPECT_TRUE(Near(At(20, 20), 255, 0, 0)) << rotated;  // corner
+        EXPECT_TRUE(Near(At(21, 40), 255, 0, 0)) << rotated;  // left edge, stretched
+        EXPECT_TRUE(Near(At(23, 40), 0, 255, 0)) << rotated;  // just inside the two-pixel border
+        EXPECT_TRUE(Near(At(50, 40), 0, 255, 0)) << rotated;  // centre
+        EXPECT_TRUE(Near(At(79, 59), 255, 0, 0)) << rotated;
+        image.node().Destroy();
+    }
 }

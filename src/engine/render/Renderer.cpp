@@ -27,6 +27,10 @@ SDL_Color ToSdl(Color c, float alpha) {
 
 Renderer::Renderer(SDL_Renderer* renderer, App& app)
     : renderer_(renderer), app_(app), textures_(renderer), texts_(renderer, app.generatedDir() / "Fonts") {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE))
+        scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
     vertices_.reserve(4096);
     indices_.reserve(8192);
 }
@@ -103,6 +107,30 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
 
 void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color) {
     // corners: bottom-left, bottom-right, top-right, top-left in world space; uv: u0, v0, u1, v1.
+    if (texture && corners[0].y == corners[1].y && corners[0].x == corners[3].x &&
+        corners[1].x > corners[0].x && corners[3].y > corners[0].y) {
+        // Upright and unmirrored: a plain copy, much faster than triangles on the software renderer.
+        int tw = 1, th = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{int(std::lround(uv[0] * float(tw))), int(std::lround(uv[1] * float(th))),
+                           int(std::lround((uv[2] - uv[0]) * float(tw))),
+                           int(std::lround((uv[3] - uv[1]) * float(th)))};
+        const Vector2 topLeft = ToWindow(corners[3]);
+        const SDL_Rect dst{int(std::lround(topLeft.x)), int(std::lround(topLeft.y)),
+                           int(std::lround(corners[1].x - corners[0].x)),
+                           int(std::lround(corners[3].y - corners[0].y))};
+        if (scaledSprites_) {
+            if (SDL_Texture* scaled = scaledSprites_->Get(texture, src, dst.w, dst.h, color)) {
+                SDL_SetTextureAlphaMod(scaled, color.a);
+                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                return;
+            }
+        }
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        return;
+    }
     vertices_.clear();
     indices_.clear();
     const float us[4] = {uv[0], uv[2], uv[2], uv[0]};
@@ -214,6 +242,27 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
     if (t + b > r.height && t + b > 0) {
         const float k = r.height / (t + b);
         t *= k, b *= k;
+    }
+    const Affine2 m0 = image.node().LocalToWorldMatrix();
+    if (scaledSprites_ && m0.b == 0 && m0.c == 0 && m0.a > 0 && m0.d > 0) {
+        // Upright: the whole nine-slice is built once at its screen size and copied.
+        const Vector2 topLeft = ToWindow(m0.Apply({r.xMin(), r.yMax()}));
+        const SDL_Rect dst{int(std::lround(topLeft.x)), int(std::lround(topLeft.y)),
+                           int(std::lround(r.width * m0.a)), int(std::lround(r.height * m0.d))};
+        const ScaledSpriteCache::Slices slices{int(frame.left),
+                                               int(frame.right),
+                                               int(frame.top),
+                                               int(frame.bottom),
+                                               int(std::lround(l * m0.a)),
+                                               int(std::lround(rt * m0.a)),
+                                               int(std::lround(t * m0.d)),
+                                               int(std::lround(b * m0.d))};
+        if (SDL_Texture* built =
+                scaledSprites_->GetSliced(frame.texture, frame.source, dst.w, dst.h, color, slices)) {
+            SDL_SetTextureAlphaMod(built, color.a);
+            SDL_RenderCopy(renderer_, built, nullptr, &dst);
+            return;
+        }
     }
     const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};

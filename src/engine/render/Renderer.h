@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/ScaledSpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -63,6 +64,7 @@ class Renderer {
     App& app_;
     TextureCache textures_;
     TextCache texts_;
+    std::unique_ptr<ScaledSpriteCache> scaledSprites_;  // software renderer only
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
