@@ -1,0 +1,124 @@
+// The card table's hot paths on a mid-game table: the tap destination (with its hint search) and a
+// drop that reveals a card, followed by its undo.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "table/Card.h"
+#include "table/GameScore.h"
+#include "table/Klondike.h"
+#include "table/MovingCards.h"
+#include "table/RecordList.h"
+#include "table/ShareData.h"
+#include "table/Stack.h"
+
+using namespace table;
+
+namespace {
+
+// A headless app with a Klondike table in the middle of a game: six cards on the foundations, the
+// columns dealt with their top cards face up, a few waste cards and the rest in the stock.
+struct MidGameTable {
+    engine::App app;
+    std::unique_ptr<Klondike> game;
+    std::unique_ptr<MovingCards> moving;
+    std::unique_ptr<RecordList> records;
+    std::unique_ptr<GameScore> score;
+
+    MidGameTable() {
+        engine::Log::SetEnabled(false);  // debug lines of every move would dominate the timing
+        auto& share = ShareData::Get();
+        engine::Node& table = app.CreateNode("GameTable");
+        table.SetTag("GameTable");
+        engine::Node& drag = table.CreateChild("GameMoveCardParent");
+        game = std::make_unique<Klondike>();
+        moving = std::make_unique<MovingCards>(drag);
+        records = std::make_unique<RecordList>();
+        score = std::make_unique<GameScore>();
+        share.currentGame = game.get();
+        share.movingCards = moving.get();
+        share.recordList = records.get();
+        share.gameScore = score.get();
+        game->InitCardAndStack(table);
+        game->SetStacks(false);
+        Stack::defaultSpacing() = Stack::CalculateDownSpacing(Card::scale());
+        Stack::defaultFaceDownSpacing() = 20;
+        for (Stack* s : share.stacks) {
+            s->ApplyDefaultSpacing();
+            s->SetSpacingDirection(s->id <= 6 ? Stack::SpacingDirection::DOWN
+                                              : Stack::SpacingDirection::NONE);
+        }
+        game->ApplyDirectionBorders(false);
+        app.StepFrames(1);
+
+        const std::vector<int> onFoundations{0,  1,  13,
+                                             14, 26, 39};  // A-2 spades, A-2 hearts, A clubs, A diamonds
+        for (std::size_t f = 0; f < 4; ++f) {
+            for (int id : onFoundations)
+                if (id / 13 == int(f)) Put(int(7 + f), id, true);
+        }
+        std::vector<int> rest;
+        for (int id = 0; id < 52; ++id)
+            if (std::find(onFoundations.begin(), onFoundations.end(), id) == onFoundations.end())
+                rest.push_back(id);
+        std::shuffle(rest.begin(), rest.end(), std::mt19937(7));
+        std::size_t next = 0;
+        for (int column = 0; column <= 6; ++column)
+            for (int k = 0; k <= column; ++k) Put(column, rest[next++], k == column);
+        for (int d : {13, 13, 13, 12, 11}) Put(d, rest[next++], true);
+        while (next < rest.size()) Put(14, rest[next++], false);
+        ShareData::UpdateStackSpacing();
+        app.StepFrames(1);
+    }
+
+    ~MidGameTable() {
+        auto& share = ShareData::Get();
+        share.currentGame = nullptr;
+        share.movingCards = nullptr;
+        share.recordList = nullptr;
+        share.gameScore = nullptr;
+    }
+
+    void Put(int stack, int id, bool up) {
+        Card& card = *ShareData::Get().cards[std::size_t(id)];
+        card.node().SetActive(true);
+        card.Flip(up, false);
+        ShareData::Get().stacks[std::size_t(stack)]->AddCard(card);
+    }
+    Stack& Pile(int id) { return *ShareData::Get().stacks[std::size_t(id)]; }
+};
+
+void BM_TapDestination(benchmark::State& state) {
+    MidGameTable table;
+    Card& tapped = *table.Pile(3).GetTopCard();
+    for (auto _ : state) benchmark::DoNotOptimize(table.game->DoubleTapTest(tapped));
+}
+BENCHMARK(BM_TapDestination);
+
+void BM_DropAndUndo(benchmark::State& state) {
+    MidGameTable table;
+    Stack& from = table.Pile(6);  // six face-down cards under its top card: the drop reveals one
+    Stack& to = table.Pile(0);
+    for (auto _ : state) {
+        table.moving->Add(*from.GetTopCard());
+        table.moving->MoveToDestination(to, false);
+        table.records->Undo();
+        while (table.records->HasMoreToUndo()) table.records->UndoMore();
+        state.PauseTiming();
+        table.app.Advance(0.4);  // let the undo's pictures land
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DropAndUndo);
+
+}  // namespace
+
+BENCHMARK_MAIN();
