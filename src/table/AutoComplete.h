@@ -1,0 +1,49 @@
+#pragma once
+// Finishes a game that can no longer go wrong: one card to a foundation every 0.1 s, drawing from
+// the stock without waiting when nothing fits, until the game is won.
+
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/WeakRef.h"
+
+namespace table {
+
+class AutoComplete {
+  public:
+    static constexpr float INTERVAL = 0.1f;
+
+    AutoComplete() = default;
+    ~AutoComplete();
+    AutoComplete(const AutoComplete&) = delete;
+    AutoComplete& operator=(const AutoComplete&) = delete;
+
+    bool isRunning = false;
+    bool showAutoButton = false;
+    // The game lifecycle's win test (it adds the end bonus on the win); the lifecycle sits above the
+    // table and plugs it in. Without it: the rules engine's test and the bonus here.
+    std::function<bool()> testIfWon;
+
+    [[nodiscard]] bool IsShowAutoButton() const { return showAutoButton; }
+    void SetShowAutoButton(bool show) { showAutoButton = show; }
+    void Start();
+    void AutoStart();
+    [[nodiscard]] bool IsRunning() const { return isRunning; }
+
+    // The two kinds of pass of the routine. One card to a foundation; false when no card fits.
+    bool PlayNextCard();
+    // One stock tap; false when the stock is empty or nothing was drawn.
+    bool DrawFromStock();
+
+  private:
+    engine::Routine AutoCompleteRoutine();
+    [[nodiscard]] bool TestIfWon() const;
+    static void PostCardMove();
+    void Finish();
+
+    engine::WeakRef<engine::Component> host_;
+    engine::RoutineId routine_;
+};
+
+}  // namespace table
