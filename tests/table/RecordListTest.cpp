@@ -204,6 +204,23 @@ TEST_F(RecordListTest, ARestoredFlipIsTurnedBack) {
     EXPECT_EQ(IdsOf(0), (std::vector<int>{Id(C, 13), Id(H, 9)}));
 }
 
+TEST_F(RecordListTest, ARestoredFlipOfAFaceDownCardIsNotTurnedUp) {
+    // Only a revealed card can be turned back; turning a face-down one would reveal it instead.
+    Lay(0, {Id(C, 13), Id(H, 9)}, 1);
+    Lay(3, {Id(S, 10)});
+    RecordSaveData data;
+    data.cards = {Id(H, 9)};
+    data.origins = {3};
+    data.flips = {Id(C, 13)};
+    records.Load({data});
+    score.Init(20, 0, 0);
+    EXPECT_TRUE(Press());
+    EXPECT_FALSE(IsUp(Id(C, 13)));
+    EXPECT_EQ(IdsOf(3), (std::vector<int>{Id(S, 10), Id(H, 9)}));
+    EXPECT_EQ(score.GetScore(), 20);
+    EXPECT_TRUE(records.IsEmpty());
+}
+
 TEST_F(RecordListTest, MissingSavedGroupsLoadAsZeroAndKeepEachCardWithItsPile) {
     // Cards a, b, c came from piles 0, 1, 0; the saved groups cover a and b only, so c is group 0.
     Lay(5, {Id(S, 12), Id(H, 11), Id(S, 10)});
