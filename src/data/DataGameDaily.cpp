@@ -56,7 +56,8 @@ void DataGameDaily::Awake() {
 }
 
 void DataGameDaily::Init() {
-    const std::string text = GameSaveData::Instance()->GetData(DataGameDailySaveName);
+    auto* store = GameSaveData::Instance();  // none while the app shuts down
+    const std::string text = store ? store->GetData(DataGameDailySaveName) : std::string();
     std::string error;
     if (!text.empty()) {
         DataGameDailySave stored;
@@ -162,7 +163,7 @@ void DataGameDaily::CheckAndAddMonth() {
 }
 
 void DataGameDaily::Write() {
-    GameSaveData::Instance()->Save(DataGameDailySaveName, dataGameDailySave);
+    if (auto* store = GameSaveData::Instance()) store->Save(DataGameDailySaveName, dataGameDailySave);
 }
 
 }  // namespace data

@@ -16,7 +16,8 @@ namespace {
 // Reads the record under `key` over `record`; a missing or unreadable one keeps `record` as given.
 template <class T>
 void LoadOrKeep(const char* key, T& record) {
-    const std::string text = GameSaveData::Instance()->GetData(key);
+    auto* store = GameSaveData::Instance();  // none while the app shuts down
+    const std::string text = store ? store->GetData(key) : std::string();
     if (text.empty()) return;
     T stored = record;
     std::string error;
@@ -65,19 +66,19 @@ void DataGameUser::InitData() {
 }
 
 void DataGameUser::Save() {
-    GameSaveData::Instance()->Save(DataGameUserSaveName, dataGameUserSave);
+    if (auto* store = GameSaveData::Instance()) store->Save(DataGameUserSaveName, dataGameUserSave);
 }
 
 void DataGameUser::SaveFB() {
-    GameSaveData::Instance()->Save(DataFBShareSaveName, dataFBShareSave);
+    if (auto* store = GameSaveData::Instance()) store->Save(DataFBShareSaveName, dataFBShareSave);
 }
 
 void DataGameUser::SaveGamePlaying() {
-    GameSaveData::Instance()->Save(DataGamePlayingSaveName, dataGamePlayingSave);
+    if (auto* store = GameSaveData::Instance()) store->Save(DataGamePlayingSaveName, dataGamePlayingSave);
 }
 
 void DataGameUser::SaveDailyGift() {
-    GameSaveData::Instance()->Save(DataDailyGiftSaveName, dataDailyGiftSave);
+    if (auto* store = GameSaveData::Instance()) store->Save(DataDailyGiftSaveName, dataDailyGiftSave);
 }
 
 void DataGameUser::SetDayTime() {

@@ -53,7 +53,8 @@ void DataSetting::Awake() {
 
 void DataSetting::InitData() {
     const DataSettingSave defaults = CreateDefaultSave();
-    const std::string text = GameSaveData::Instance()->GetData(SaveName);
+    auto* store = GameSaveData::Instance();  // none while the app shuts down
+    const std::string text = store ? store->GetData(SaveName) : std::string();
     save = defaults;
     std::string error;
     if (text.empty() || !record_json::ParseRecord(text, save, error)) {
@@ -135,7 +136,7 @@ void DataSetting::SetLanguage(Language language) {
 }
 
 void DataSetting::Write() {
-    GameSaveData::Instance()->Save(SaveName, save);
+    if (auto* store = GameSaveData::Instance()) store->Save(SaveName, save);
 }
 
 }  // namespace data

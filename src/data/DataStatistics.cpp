@@ -61,7 +61,8 @@ void DataStatistics::Awake() {
 }
 
 void DataStatistics::InitData() {
-    const std::string text = GameSaveData::Instance()->GetData(keyData);
+    auto* store = GameSaveData::Instance();  // none while the app shuts down
+    const std::string text = store ? store->GetData(keyData) : std::string();
     std::string error;
     if (!text.empty() && record_json::ParseRecord(text, dataSave, error)) return;
     if (!text.empty()) engine::Log::Error("InitData exception = " + error);
@@ -231,7 +232,7 @@ void DataStatistics::SetFirstGameStart() {
 }
 
 void DataStatistics::Write() {
-    GameSaveData::Instance()->Save(keyData, dataSave);
+    if (auto* store = GameSaveData::Instance()) store->Save(keyData, dataSave);
 }
 
 }  // namespace data
