@@ -128,6 +128,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 void GameWindow::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = double(SDL_GetPerformanceFrequency());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
     while (running_ && !app_.quitRequested()) {
         for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
         if (!running_) break;
@@ -138,6 +141,11 @@ void GameWindow::Run() {
         renderer_->Render();
         SDL_RenderPresent(sdlRenderer_);
         if (minimized_) SDL_Delay(50);  // nothing to show: do not spin
+        if (!vsync) {
+            // Without vsync, hold the frame rate at 60 rather than burning a core.
+            const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+            if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+        }
     }
 }
 
