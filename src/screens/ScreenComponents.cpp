@@ -1,0 +1,129 @@
+#include "screens/ScreenComponents.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/resources/PrefabLoader.h"
+#include "engine/resources/TemplateFields.h"
+#include "engine/tween/TweenAnimation.h"
+#include "screens/BgParentAdapting.h"
+#include "screens/FullScreenSprite.h"
+#include "screens/FullScreenTextureTile.h"
+#include "screens/LocalizedText.h"
+#include "screens/UIControl.h"
+#include "screens/UIGame.h"
+#include "screens/UILoadingScene.h"
+#include "screens/WideScreenAdaptation.h"
+#include "screens/dialogs/ToggleGroupExtension.h"
+#include "screens/dialogs/UIButton.h"
+#include "screens/dialogs/UIFloatDialog.h"
+
+namespace screens {
+namespace {
+
+using json = nlohmann::json;
+using engine::Node;
+using engine::PrefabContext;
+using F = engine::TemplateFields;
+
+// Deferred steps outlive the context of a nested template, so they resolve paths from its root.
+Node* FindFrom(const engine::WeakRef<Node>& root, const std::string& path) {
+    Node* r = root.Get();
+    if (!r) return nullptr;
+    return path.empty() || path == "." ? r : r->Find(path);
+}
+
+std::vector<std::string> Paths(const json& fields, std::string_view key) {
+    std::vector<std::string> paths;
+    if (const json* list = F::Find(fields, key); list && list->is_array())
+        for (const json& entry : *list) paths.push_back(entry.is_string() ? entry.get<std::string>() : "");
+    return paths;
+}
+
+// "anims": node paths of the tween pieces in show order; "" keeps an empty entry.
+void ReadAnims(UIDialog& dialog, const json& fields, PrefabContext& context) {
+    context.Defer([root = context.root().Weak(), source = context.source(), weak = dialog.Weak<UIDialog>(),
+                   paths = Paths(fields, "anims")] {
+        UIDialog* d = weak.Get();
+        if (!d) return;
+        for (const std::string& path : paths) {
+            Node* n = path.empty() ? nullptr : FindFrom(root, path);
+            auto* piece = n ? n->GetComponent<engine::TweenAnimation>() : nullptr;
+            if (!path.empty() && !piece)
+                engine::Log::Warning(source + ": no tween piece at \"" + path + "\"");
+            d->anims.push_back(piece ? piece->Weak<engine::TweenAnimation>()
+                                     : engine::WeakRef<engine::TweenAnimation>{});
+        }
+    });
+}
+
+template <class T>
+void AddDialog(Node& n, const json& fields, PrefabContext& context) {
+    ReadAnims(*n.AddComponent<T>(), fields, context);
+}
+
+void AddFloatDialog(Node& n, const json& fields, PrefabContext& context) {
+    auto* dialog = n.AddComponent<UIFloatDialog>();
+    ReadAnims(*dialog, fields, context);
+    context.Defer([root = context.root().Weak(), weak = dialog->Weak<UIFloatDialog>(),
+                   paths = Paths(fields, "closeButtons")] {
+        UIFloatDialog* d = weak.Get();
+        if (!d) return;
+        std::vector<UIButton*> buttons;
+        for (const std::string& path : paths)
+            if (Node* b = FindFrom(root, path)) buttons.push_back(b->GetComponent<UIButton>());
+        d->SetCloseButtons(buttons);
+    });
+}
+
+void AddTweenAnimation(Node& n, const json& fields) {
+    n.AddComponent<engine::TweenAnimation>()->LoadJson(fields);
+}
+
+void AddWideScreen(Node& n, const json& fields, PrefabContext& context) {
+    auto* wide = n.AddComponent<WideScreenAdaptation>();
+    context.Defer([root = context.root().Weak(), weak = wide->Weak<WideScreenAdaptation>(),
+                   buttons = Paths(fields, "buttonObjects"), slots = Paths(fields, "slotObjects")] {
+        WideScreenAdaptation* w = weak.Get();
+        if (!w) return;
+        for (const auto& path : buttons)
+            if (Node* b = FindFrom(root, path)) w->buttonObjects.push_back(b->Weak());
+        for (const auto& path : slots)
+            if (Node* s = FindFrom(root, path)) w->slotObjects.push_back(s->Weak());
+    });
+}
+
+template <class T>
+void AddFullScreen(Node& n, const json& fields) {
+    auto* fit = n.AddComponent<T>();
+    fit->matchHeight = F::Bool(fields, "matchHeight", true);
+    fit->matchSafeArea = F::Bool(fields, "matchSafeArea", true);
+}
+
+}  // namespace
+
+void ScreenComponents::Register() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("TweenAnimation", AddTweenAnimation);
+    PrefabLoader::Register("UIButton", [](Node& n, const json& fields) {
+        n.AddComponent<UIButton>()->interactable = F::Bool(fields, "interactable", true);
+    });
+    PrefabLoader::Register("UIDialog", AddDialog<UIDialog>);
+    PrefabLoader::Register("UIFloatDialog", AddFloatDialog);
+    PrefabLoader::Register("UIGame", AddDialog<UIGame>);
+    PrefabLoader::Register("UIControl", [](Node& n, const json&) { n.AddComponent<UIControl>(); });
+    PrefabLoader::Register("UILoadingScene", [](Node& n, const json&) { n.AddComponent<UILoadingScene>(); });
+    PrefabLoader::Register("ToggleGroupExtension",
+                           [](Node& n, const json&) { n.AddComponent<ToggleGroupExtension>(); });
+    PrefabLoader::Register("LocalizedText", [](Node& n, const json& fields) {
+        n.AddComponent<LocalizedText>()->key = F::String(fields, "key");
+    });
+    PrefabLoader::Register("WideScreenAdaptation", AddWideScreen);
+    PrefabLoader::Register("BgParentAdapting",
+                           [](Node& n, const json&) { n.AddComponent<BgParentAdapting>(); });
+    PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
+    PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
+}
+
+}  // namespace screens

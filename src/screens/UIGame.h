@@ -1,0 +1,154 @@
+#pragma once
+// The game screen: frames the card table with the score bar and the button bar, starts games,
+// relays the buttons to the controller and the game lifecycle, reacts to every card move (auto-
+// complete offer, win test, stuck test), lays itself out for portrait or landscape and either hand,
+// and runs the first part of the win sequence. One per app, never destroyed.
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "data/Define.h"
+#include "engine/WeakRef.h"
+#include "flow/GameState.h"
+#include "flow/MyOrientation.h"
+#include "flow/messages/Message.h"
+#include "flow/messages/MessageDispatcher.h"
+#include "screens/dialogs/UIDialog.h"
+
+namespace engine {
+class Button;
+class CanvasScaler;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace flow {
+class GameController;
+class GameLogic;
+}  // namespace flow
+
+namespace screens {
+
+class UIGame : public UIDialog {
+  public:
+    static constexpr float kWinDialogDelay = 0.2f;
+    static constexpr int kWinCoins = 3;
+    static constexpr int kNotchOffset = 50;
+    // The button bar's room beside the table: below it in portrait, at the hand's side in landscape.
+    static constexpr int kBarSize = 130;
+    static constexpr float kPortraitInfoHeight = 92;    // the score bar over the table's top margin
+    static constexpr float kLandscapeInfoHeight = 300;  // the score block atop the landscape side bar
+
+    // Insets of the table panel, in reference units.
+    struct RectOffset {
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+
+    // The game screen of the current app, or none.
+    [[nodiscard]] static UIGame* gInstance();
+
+    engine::WeakRef<flow::GameController> gameController;
+    std::vector<engine::WeakRef<engine::CanvasScaler>> canvasList;
+    engine::WeakRef<engine::Node> panelTrans;
+    flow::MyOrientation myOrientation = flow::MyOrientation::Portrait;
+    engine::WeakRef<engine::Node> mMask;
+    engine::WeakRef<engine::Node> mBtnAutoPlay;
+    engine::WeakRef<engine::Button> mBtnUndo;
+    engine::WeakRef<engine::Text> textScore, textTime, textMove;
+    std::vector<engine::WeakRef<engine::TweenAnimation>> animsBottom;
+    engine::WeakRef<engine::Node> mToggleUp, mToggleDown;
+    engine::WeakRef<engine::TweenAnimation> animPlayBottom;
+    engine::WeakRef<engine::Node> mThemeTip;
+    engine::WeakRef<engine::Node> mGameTip;
+    engine::WeakRef<engine::Text> textModeName;
+    bool isDraw3Card = false;
+    bool isWin = false;
+    bool isPlayingGame = false;
+    bool canClick = true;
+    bool canHint = true;
+    data::Define::GameMode gameMode = data::Define::GameMode::normal;
+    bool bottomIsDown = false;
+    engine::WeakRef<engine::CanvasScaler> bgCanvas;
+    bool isLogined = false;
+
+    // ---- buttons
+    void BtnAutoPlay();
+    void BtnShowTipGame();
+    void BtnTheme();
+    void BtnHint();
+    void BtnUndo();
+    void BtnOption();
+    void BtnSetBottomUpDown();
+
+    // ---- operations for the dialogs
+    void StartGame();
+    void ReplayGame();
+    void SetGameEnd();
+    void RefreshModeText();
+    void RefreshThemeTip();
+    void RefreshGameTip();
+    void SetBottomUp();
+    void SetCardSkin();
+    void ChangeOrientation(flow::MyOrientation value, bool resetAd);
+    void ChangeOrientationOnSetting(flow::MyOrientation value);
+    void RefreshHandType();
+    void SaveGame();
+    [[nodiscard]] bool IsAutoPlay() const;
+    [[nodiscard]] flow::GameState GetGameState() const;
+    [[nodiscard]] bool CanReplayGame() const;
+    [[nodiscard]] bool IsLandscape() const { return myOrientation == flow::MyOrientation::Landscape; }
+    [[nodiscard]] flow::MyOrientation GetCurrentMyOrientation() const { return myOrientation; }
+    [[nodiscard]] bool GetGameMode() const;
+    void SetCanClick(bool canclick) { canClick = canclick; }
+    void SetCanHint(bool canhint) { canHint = canhint; }
+    void SetUndoBtnCanClick(bool can);
+    void SetPlayBtnAnim(bool anim);
+
+    void CheckForAutoPlay();
+    void CheckNoMoreMove();
+    void ClearData();
+    void UpdateReferenceResolution();
+    [[nodiscard]] RectOffset GetGameTableRectOffset() const;
+    void SetupGameTableSize(bool updateTableSize);
+
+    // The card table's element (parent of the piles and cards).
+    [[nodiscard]] engine::Node* cardTable() const { return cardTable_.Get(); }
+    [[nodiscard]] flow::GameLogic* gameLogic() const;
+
+    void InitWidgets() override;
+    void BeforeShow() override;
+    void AfterShow() override;
+    void BackKey() override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine DelayedSetup();
+    engine::Routine Relayout(flow::MyOrientation orientation);
+    engine::Routine WinDialogAfterDelay();
+    void BindButtons();
+    void FirstStartGame();
+    void OnCardMove(const flow::Message& message);
+    void OnMagicWandVideoUse(const flow::Message& message);
+    void WinSequence();
+    void FinishDailyChallenge();
+    void SetupOrientation();
+    // Bars around the table for the orientation and hand.
+    void LayoutBars();
+    [[nodiscard]] bool IsLeftHand() const;
+    // Spreads the named children evenly along the bar, in that order or reversed.
+    static void ArrangeChildren(engine::Node& bar, std::initializer_list<std::string_view> names,
+                                bool vertical, bool reversed);
+    [[nodiscard]] static bool TemplateExists(const char* name);
+
+    engine::WeakRef<engine::Node> cardTable_;
+    engine::WeakRef<engine::Node> topBar_, bottomBar_, toggleButton_;
+    flow::ListenerId moveListener_, wandListener_;
+};
+
+}  // namespace screens

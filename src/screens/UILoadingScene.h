@@ -1,0 +1,34 @@
+#pragma once
+// The loading screen: covers everything while it brings the game up one piece per frame with a
+// counting percentage, then shows the game screen and goes away.
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/WeakRef.h"
+
+namespace engine {
+class Node;
+class Text;
+}  // namespace engine
+
+namespace screens {
+
+class UILoadingScene : public engine::Component {
+  public:
+    engine::WeakRef<engine::Node> canvasAd;
+    engine::WeakRef<engine::Text> textLoading;
+
+    // Still covering the screen.
+    [[nodiscard]] bool IsShow() const;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    engine::Routine LoadRoutine();
+    void SetText(int percent);
+    void FinishLoading();
+};
+
+}  // namespace screens
