@@ -1,5 +1,5 @@
-// The card table's hot paths on a mid-game table: the tap destination (with its hint search) and a
-// drop that reveals a card, followed by its undo.
+// The card table's hot paths on a mid-game table: the tap destination (with its hint search), a
+// drop that reveals a card followed by its undo, the hint search and one auto-complete step.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/GameScore.h"
 #include "table/Klondike.h"
@@ -118,6 +119,59 @@ void BM_DropAndUndo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DropAndUndo);
+
+void BM_HintSearch(benchmark::State& state) {
+    MidGameTable table;
+    for (auto _ : state) benchmark::DoNotOptimize(table.game->HintTest());
+    const auto hint = table.game->HintTest();
+    state.counters["action"] = hint ? hint->hintAction : 0;
+}
+BENCHMARK(BM_HintSearch);
+
+// The search's worst case: a stuck draw-three table where every rule scans to its end.
+void BM_HintSearchNoMove(benchmark::State& state) {
+    MidGameTable table;
+    auto& share = ShareData::Get();
+    for (Stack* pile : share.stacks) pile->Reset();
+    const int tops[7] = {8, 34, 6, 32, 4, 30, 2};  // black nines, sevens, fives and the three of spades
+    const int placed[] = {8, 34, 6, 32, 4, 30, 2, 13, 39, 9};
+    std::vector<int> hidden;
+    for (int id = 0; id < 52; ++id)
+        if (std::find(std::begin(placed), std::end(placed), id) == std::end(placed)) hidden.push_back(id);
+    for (int column = 0; column <= 6; ++column) {
+        for (int k = 0; k < 6; ++k) table.Put(column, hidden[std::size_t(column * 6 + k)], false);
+        table.Put(column, tops[column], true);
+    }
+    table.Put(7, 13, true);  // Ace of hearts
+    table.Put(8, 39, true);  // Ace of diamonds
+    table.Put(11, 9, true);  // ten of spades on the waste
+    share.gameDifficultyQuery = [] { return ShareData::DIFFICULTY_3; };
+    if (table.game->HintTest()) state.SkipWithError("the table is not stuck");
+    for (auto _ : state) benchmark::DoNotOptimize(table.game->HintTest());
+    share.gameDifficultyQuery = nullptr;
+}
+BENCHMARK(BM_HintSearchNoMove);
+
+// One pass of auto-complete: find the card, score it, and send it to its foundation.
+void BM_AutoCompleteStep(benchmark::State& state) {
+    MidGameTable table;
+    AutoComplete autoComplete;
+    Card& next = *ShareData::Get().cards[2];  // the three of spades, next for its foundation
+    auto putBack = [&] {
+        next.RemoveFromCurrentStack();
+        next.Flip(true, false);
+        table.Pile(0).AddCard(next);
+    };
+    putBack();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(autoComplete.PlayNextCard());
+        state.PauseTiming();
+        table.app.Advance(0.15);  // the landing and its foundation effect
+        putBack();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AutoCompleteStep);
 
 }  // namespace
 

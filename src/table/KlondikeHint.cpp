@@ -22,7 +22,7 @@ bool SameColourClass(const Card& a, const Card& b) {
 
 }  // namespace
 
-KlondikeHint::KlondikeHint(Klondike& game) : game_(game) {}
+KlondikeHint::KlondikeHint(Klondike& game) : game_(game), stacks_(ShareData::Get().stacks) {}
 
 std::optional<CardAndStack> KlondikeHint::HintTest(const std::vector<Card*>& /*visited*/) const {
     using Rule = std::optional<CardAndStack> (KlondikeHint::*)() const;
@@ -165,7 +165,7 @@ bool KlondikeHint::IsDrawOneGame() const {
 }
 
 Stack& KlondikeHint::Pile(int id) const {
-    return *ShareData::Get().stacks[static_cast<std::size_t>(id)];
+    return *stacks_[static_cast<std::size_t>(id)];
 }
 
 }  // namespace table

@@ -38,6 +38,7 @@ class KlondikeHint {
     [[nodiscard]] Stack& Pile(int id) const;
 
     Klondike& game_;
+    const std::vector<Stack*>& stacks_;
 };
 
 }  // namespace table
