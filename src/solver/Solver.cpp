@@ -289,6 +289,8 @@ void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& 
             break;
         }
 
+    // Cards that could move onto a matching card now by a move worth making; foundation tops
+    // are kept apart, since bringing one down is only worth it when something follows it in turn.
     std::array<bool, kDeckSize> ready{};
     bool kingReady = false;
     if (reduce) {
@@ -299,22 +301,24 @@ void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& 
                 ready[card] = i == 0 || WorthMoving(p, c, i);
             }
         ForEachReachableWaste(p, draw, [&](int q) { ready[p.talon[q - 1]] = true; });
-        for (int s = 0; s < 4; ++s)
-            if (p.found[s] > 0) ready[CardOf(s, p.found[s])] = true;
-        for (int s = 0; s < 4; ++s) kingReady |= ready[CardOf(s, 13)];
+        for (int s = 0; s < 4; ++s) kingReady |= ready[CardOf(s, 13)] || p.found[s] == 13;
     }
-    // Whether a card one rank lower of the other colour is ready, and not from below the host in
-    // the host's own column (that run would carry the host along).
-    auto follows = [&](int card, int host) {
+    auto isFoundationTop = [&](int card) { return p.found[SuitOf(card)] == RankOf(card); };
+    // Whether a card one rank lower of the other colour can follow `card` at once: a ready card
+    // (not from below the host in the host's own column: that run would carry the host along), or
+    // the top of a foundation that can itself be followed.
+    auto follows = [&](auto&& self, int card, int host) -> bool {
         const int rank = RankOf(card);
         if (rank == 1) return false;
         for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
             const int follower = CardOf(s, rank - 1);
-            if (!ready[follower]) continue;
-            if (host >= 0 && std::find(p.col[host].begin(), p.col[host].begin() + p.len[host], follower) !=
-                                 p.col[host].begin() + p.len[host])
-                continue;
-            return true;
+            if (ready[follower]) {
+                if (host < 0 || std::find(p.col[host].begin(), p.col[host].begin() + p.len[host], follower) ==
+                                    p.col[host].begin() + p.len[host])
+                    return true;
+            } else if (isFoundationTop(follower) && self(self, follower, host)) {
+                return true;
+            }
         }
         return false;
     };
@@ -328,13 +332,13 @@ void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& 
     // for a King (any empty column is as good as another).
     auto addToTableau = [&](int from, int index, int card, int order, bool needsFollower) {
         if (RankOf(card) == 13) {
-            if (firstEmpty >= 0 && (!needsFollower || follows(card, -1)))
+            if (firstEmpty >= 0 && (!needsFollower || follows(follows, card, -1)))
                 add(from, firstEmpty, index, card, order);
             return;
         }
         for (int d = 0; d < kColumns; ++d) {
             if (d == from || p.len[d] == 0 || !Fits(card, p.col[d][p.len[d] - 1])) continue;
-            if (needsFollower && !follows(card, d)) continue;
+            if (needsFollower && !follows(follows, card, d)) continue;
             add(from, d, index, card, order);
             if (reduce) return;
         }
