@@ -57,6 +57,7 @@ engine::Routine AutoComplete::AutoCompleteRoutine() {
 
 bool AutoComplete::PlayNextCard() {
     auto& share = ShareData::Get();
+    if (!share.currentGame) return false;
     const auto next = share.currentGame->AutoCompletePhaseTwo();
     Card* card = next ? next->GetCard() : nullptr;
     Stack* foundation = next ? next->GetStack() : nullptr;
@@ -86,7 +87,7 @@ bool AutoComplete::PlayNextCard() {
 bool AutoComplete::DrawFromStock() {
     auto& share = ShareData::Get();
     CardGame* game = share.currentGame;
-    if (!game->HasMainStacks() || game->GetMainStack().IsEmpty()) return false;
+    if (!game || !game->HasMainStacks() || game->GetMainStack().IsEmpty()) return false;
     if (game->MainStackTouch() == 0) return false;
     if (share.gameScore) share.gameScore->AddStep();
     game->TestAfterMove();
@@ -96,7 +97,7 @@ bool AutoComplete::DrawFromStock() {
 bool AutoComplete::TestIfWon() const {
     if (testIfWon) return testIfWon();
     auto& share = ShareData::Get();
-    if (!share.currentGame->WinTest()) return false;
+    if (!share.currentGame || !share.currentGame->WinTest()) return false;
     if (share.gameScore) share.gameScore->AddExtraScore();
     return true;
 }

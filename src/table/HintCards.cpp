@@ -1,6 +1,8 @@
 #include "table/HintCards.h"
 
+#include "engine/App.h"
 #include "engine/Node.h"
+#include "engine/resources/PrefabLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "table/Card.h"
@@ -10,11 +12,13 @@
 namespace table {
 
 HintCards* HintCards::Create(engine::Node& parent, engine::Vector3 position) {
-    // Built in code: the overlay has no template of its own.
-    engine::Node& node = parent.CreateChild("HintCards");
-    node.SetLocalPosition(position);
-    node.SetLocalScale(engine::Vector3::One());
-    return node.AddComponent<HintCards>();
+    // The template when there is one, else the same parts built here.
+    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(TEMPLATE, &parent);
+    if (!node) node = &parent.CreateChild("HintCards");
+    node->SetLocalPosition(position);
+    node->SetLocalScale(engine::Vector3::One());
+    if (auto* existing = node->GetComponent<HintCards>()) return existing;
+    return node->AddComponent<HintCards>();
 }
 
 void HintCards::Awake() {
@@ -22,14 +26,21 @@ void HintCards::Awake() {
 }
 
 void HintCards::BuildPicture() {
-    cardsTrans = &node().CreateChild("Cards");
-    hintTrans = &node().CreateChild("Hint");
-    hintTrans->SetSize(
-        {static_cast<float>(ShareData::CARD_WIDTH), static_cast<float>(ShareData::CARD_HEIGHT)});
-    hintImage = hintTrans->AddComponent<engine::Image>(Card::CARD_ATLAS, "card_hint");
-    hintImage->type = engine::Image::Type::Sliced;
-    // Drawn over the ghosts.
-    hintTrans->SetAsLastSibling();
+    cardsTrans = node().Find(CARDS_NODE);
+    if (!cardsTrans) cardsTrans = &node().CreateChild(CARDS_NODE);
+    hintTrans = node().Find(FRAME_NODE);
+    if (!hintTrans) {
+        hintTrans = &node().CreateChild(FRAME_NODE);
+        hintTrans->SetSize(
+            {static_cast<float>(ShareData::CARD_WIDTH), static_cast<float>(ShareData::CARD_HEIGHT)});
+        // Drawn over the ghosts.
+        hintTrans->SetAsLastSibling();
+    }
+    hintImage = hintTrans->GetComponent<engine::Image>();
+    if (!hintImage) {
+        hintImage = hintTrans->AddComponent<engine::Image>(Card::CARD_ATLAS, "card_hint");
+        hintImage->type = engine::Image::Type::Sliced;
+    }
 }
 
 float HintCards::GhostStep(const Card& card) {

@@ -27,6 +27,10 @@ class HintCards : public engine::Component {
     static constexpr float STOCK_DURATION = 0.7f;
     static constexpr float AUTO_PULSE = 1.3f;
     static constexpr float AUTO_DURATION = 3.f;
+    // The overlay's template and the names of its parts in it.
+    static constexpr const char* TEMPLATE = "Prefabs/HintCards";
+    static constexpr const char* CARDS_NODE = "Cards";
+    static constexpr const char* FRAME_NODE = "Hint";
 
     engine::Node* cardsTrans = nullptr;
     engine::Node* hintTrans = nullptr;

@@ -1,6 +1,8 @@
 #include "table/MagicMove.h"
 
+#include "engine/App.h"
 #include "engine/Node.h"
+#include "engine/resources/PrefabLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 
@@ -15,12 +17,14 @@ constexpr engine::Vector2 WAND_SIZE{96, 96};
 }  // namespace
 
 MagicMove* MagicMove::Create(engine::Node& parent, engine::Vector3 position) {
-    // Built in code: the wand has no template of its own.
-    engine::Node& node = parent.CreateChild("MagicMove");
-    node.SetLocalPosition(position);
-    node.SetLocalScale(engine::Vector3::One());
-    node.SetActive(false);
-    return node.AddComponent<MagicMove>();
+    // The template when there is one, else the same parts built here.
+    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(TEMPLATE, &parent);
+    if (!node) node = &parent.CreateChild("MagicMove");
+    node->SetLocalPosition(position);
+    node->SetLocalScale(engine::Vector3::One());
+    node->SetActive(false);
+    if (auto* existing = node->GetComponent<MagicMove>()) return existing;
+    return node->AddComponent<MagicMove>();
 }
 
 void MagicMove::Awake() {
@@ -29,7 +33,9 @@ void MagicMove::Awake() {
 
 void MagicMove::BuildPicture() {
     wandRect = &node();
-    magicImageRect = &node().CreateChild("MagicImage");
+    magicImageRect = node().Find(IMAGE_NODE);
+    if (magicImageRect) return;
+    magicImageRect = &node().CreateChild(IMAGE_NODE);
     magicImageRect->SetSize(WAND_SIZE);
     magicImageRect->AddComponent<engine::Image>(WAND_ATLAS, WAND_SPRITE);
 }

@@ -19,6 +19,9 @@ class MagicMove : public engine::Component {
     static constexpr float MOVE_DURATION = 0.5f;
     // The whole flight, from the start to the callback.
     static constexpr float FLIGHT_DURATION = 2.3f;
+    // The wand's template and the name of its picture in it.
+    static constexpr const char* TEMPLATE = "Prefabs/MagicMove";
+    static constexpr const char* IMAGE_NODE = "MagicImage";
 
     engine::Node* wandRect = nullptr;
     engine::Node* magicImageRect = nullptr;
