@@ -4,10 +4,9 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace flow::testing {
 
@@ -25,26 +24,30 @@ inline std::string RotatedDeck(int shift) {
     return cards;
 }
 
+// Throws when the file cannot be written, so a broken fixture never passes for a missing database.
 inline void WriteDealTable(const std::filesystem::path& file, int drawCount,
                            const std::vector<DealRow>& rows) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    auto check = [&](bool ok) {
+        if (!ok) throw std::runtime_error("deal table not written: " + std::string(sqlite3_errmsg(db)));
+    };
+    check(sqlite3_open(file.c_str(), &db) == SQLITE_OK);
     const std::string table = "Level_" + std::to_string(drawCount);
     const std::string create =
         "CREATE TABLE " + table +
         " (Id INTEGER PRIMARY KEY, Code INTEGER, Cards TEXT, Active INTEGER, Step INTEGER)";
-    ASSERT_EQ(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    check(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK);
     sqlite3_stmt* insert = nullptr;
     const std::string sql =
         "INSERT INTO " + table + " (Id, Code, Cards, Active, Step) VALUES (?, ?, ?, ?, 0)";
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), SQLITE_OK);
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) == SQLITE_OK);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const DealRow& row : rows) {
         sqlite3_bind_int(insert, 1, row.id);
         sqlite3_bind_int(insert, 2, row.code);
         sqlite3_bind_text(insert, 3, row.cards.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 4, row.active);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        check(sqlite3_step(insert) == SQLITE_DONE);
         sqlite3_reset(insert);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -1,0 +1,146 @@
+#pragma once
+// The card table's input and clock: sets the table up, turns pointer events into stock draws, taps
+// and drags, counts the clock, shows hints for the hint logic and plays the magic wand.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/WeakRef.h"
+#include "engine/input/IBeginDragHandler.h"
+#include "engine/input/IDragHandler.h"
+#include "engine/input/IEndDragHandler.h"
+#include "engine/input/IPointerDownHandler.h"
+#include "engine/input/IPointerUpHandler.h"
+#include "flow/GameState.h"
+#include "table/CardAndStack.h"
+#include "table/Hint.h"
+
+namespace engine {
+class Node;
+}
+
+namespace table {
+class AutoComplete;
+class Card;
+class CardGame;
+class GameScore;
+class HintAuto;
+class HintCards;
+class MagicMove;
+class MovingCards;
+class RecordList;
+class Stack;
+}  // namespace table
+
+namespace flow {
+
+class GameLogic;
+
+class GameController : public engine::Component,
+                       public table::Hint::Presenter,
+                       public engine::IPointerDownHandler,
+                       public engine::IPointerUpHandler,
+                       public engine::IBeginDragHandler,
+                       public engine::IDragHandler,
+                       public engine::IEndDragHandler {
+  public:
+    static constexpr const char* kCardTableTag = "GameCardTable";
+    static constexpr const char* kMoveCardParentTag = "GameMoveCardParent";
+    static constexpr const char* kHintCardParentTag = "GameHintCardParent";
+
+    GameController();
+    ~GameController() override;
+
+    engine::Node* cardTable = nullptr;
+    table::CardGame* currentGame = nullptr;
+    std::optional<table::CardAndStack> onTapped;
+    table::MovingCards* movingCards = nullptr;
+    engine::Node* cardsParent = nullptr;
+    engine::Node* hintsParent = nullptr;
+    engine::WeakRef<table::HintCards> autoHint;
+    engine::WeakRef<table::HintCards> userHint;
+    table::MagicMove* magicMove = nullptr;
+    float timer = 1;
+    bool startTimer = false;
+
+    // ---- set-up and layout
+    void Init(bool isLandscape);
+    void SetupGame();
+    void SetupLayout(bool isLandscape, bool loadCards);
+    void ChangePortraitLayout() { SetupLayout(false, false); }
+    void ChangeLandscapeLayout() { SetupLayout(true, false); }
+    void CheckLoadGame();
+
+    // ---- pointer
+    void OnPointerDown(const engine::PointerEventData& eventData) override;
+    void OnPointerUp(const engine::PointerEventData& eventData) override;
+    void OnBeginDrag(const engine::PointerEventData& eventData) override;
+    void OnDrag(const engine::PointerEventData& eventData) override;
+    void OnEndDrag(const engine::PointerEventData& eventData) override;
+
+    // ---- queries
+    [[nodiscard]] GameState GetGameState() const;
+    [[nodiscard]] bool IsWin() const;
+    [[nodiscard]] bool IsAutoPlay() const;
+    [[nodiscard]] bool IsUpdateGamePlay() const;
+    [[nodiscard]] int GetGameDifficulty() const;
+    [[nodiscard]] bool IsCardMoving() const;
+    [[nodiscard]] GameLogic* gameLogic() const { return gameLogic_.get(); }
+
+    // ---- clock
+    void StartTimer() { startTimer = true; }
+    void StopTimer() { startTimer = false; }
+    // Counts at most one second per frame; the overshoot of a frame is dropped.
+    void GameTime(float deltaTime);
+
+    // ---- hints
+    table::Hint::Mode Hint();
+    void HintMove(const std::vector<table::Card*>& cards, table::Stack& destination,
+                  std::function<void()> callback) override;
+    void HintMainStack(table::Stack& destination, std::function<void()> callback) override;
+    void StopUserHint();
+    void StartAutoHint();
+    void HintAutoCards(const std::vector<table::Card*>& cards) override;
+    void HintAutoStack(table::Stack& destinationStack) override;
+    void StopAutoHint();
+    void StopAllHint();
+
+    // ---- magic wand
+    [[nodiscard]] std::optional<table::CardAndStack> FindMagicMove() const;
+    bool StartMagicMove();
+
+    void Shake(table::Card* card);
+    // The pile a dragged card would drop on: the lowest index whose top card (or empty pile) it
+    // overlaps and that takes it.
+    [[nodiscard]] table::Stack* GetIntersectingStack(const table::Card& card) const;
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    // Going to the background writes the game in progress.
+    void OnApplicationPause(bool paused) override;
+
+  private:
+    [[nodiscard]] table::Card* FindTappedCard(const engine::PointerEventData& eventData) const;
+    bool DoubleTapCalculation();
+    void AfterPlayerMove();
+    void ClearTap();
+    [[nodiscard]] std::optional<table::CardAndStack> FindMagicMoveAmong(
+        const std::vector<table::Card*>& cards) const;
+    void PlaySound(const char* name) const;
+    void CountMove() const;
+
+    std::unique_ptr<table::CardGame> game_;
+    std::unique_ptr<table::MovingCards> movingCards_;
+    std::unique_ptr<table::AutoComplete> autoComplete_;
+    std::unique_ptr<table::GameScore> gameScore_;
+    std::unique_ptr<GameLogic> gameLogic_;
+    std::unique_ptr<table::RecordList> recordList_;
+    std::unique_ptr<table::Hint> hint_;
+    std::unique_ptr<table::HintAuto> hintAuto_;
+};
+
+}  // namespace flow

@@ -1,0 +1,76 @@
+#pragma once
+// One game from deal to win: chooses the deal (a prepared one, or a shuffle), deals and replays it,
+// tests for the win, and saves and restores the game in progress.
+
+#include <optional>
+#include <vector>
+
+#include "engine/LocalDateTime.h"
+#include "engine/Routine.h"
+#include "flow/GameSaveData.h"
+#include "flow/GameState.h"
+#include "flow/GameType.h"
+#include "table/Card.h"
+
+namespace flow {
+
+class GameLogic {
+  public:
+    // The code of a prepared deal that was shuffled.
+    static constexpr int RANDOM_LEVEL_CODE = 709394;
+    static constexpr float SHUFFLE_CHANCE = 0.6f;
+    static constexpr int SHUFFLE_AFTER_GAMES = 5;
+
+    GameLogic();
+    ~GameLogic();
+    GameLogic(const GameLogic&) = delete;
+    GameLogic& operator=(const GameLogic&) = delete;
+
+    std::vector<table::Card::Data> randoms;
+    bool isWin = false;
+    int diffculty = 0;
+    int levelCode = 0;
+    GameState state = GameState::UnStart;
+    GameType gType = GameType::Normal;
+    engine::DateTime date;
+
+    void NewGame(GameType gameType, const engine::DateTime& gameDate);
+    [[nodiscard]] bool ShouldRandomLevelCardIds(GameType gameType, int gameDiff) const;
+    void Randomize(std::vector<table::Card::Data>& array) const;
+    void Redeal();
+    void ReplayGame();
+    void Reset();
+    void TestIfWon();
+    void SetGameComplete();
+    [[nodiscard]] bool IsWin() const { return isWin; }
+    bool CheckForAutoCompleteButton();
+    void SetGameState(GameState newState);
+
+    [[nodiscard]] GameState GetGameState() const { return state; }
+    [[nodiscard]] GameType GetGameType() const { return gType; }
+    [[nodiscard]] const engine::DateTime& GetDateTime() const { return date; }
+    [[nodiscard]] int GetLevelCode() const { return levelCode; }
+    [[nodiscard]] int GetDiffculty() const { return diffculty; }
+    [[nodiscard]] bool IsGamePlayStete() const {
+        return state == GameState::Started || state == GameState::Playing;
+    }
+    [[nodiscard]] std::vector<int> GetRandomCardIds() const;
+    [[nodiscard]] std::vector<table::Card::Data> GetCardDatas(const std::vector<int>& cardIds) const;
+
+    void Save();
+    bool Load();
+    void LoadLatelyGame();
+
+    // True when `cardIds` names every table card exactly once.
+    [[nodiscard]] static bool IsWholeDeck(const std::vector<int>& cardIds);
+
+  private:
+    [[nodiscard]] bool IsAutoPlay() const;
+    // A saved game that would put a card twice, or none, on the table is refused whole.
+    [[nodiscard]] static bool FitsTable(const GameSaveData& save);
+    void ApplySave(const GameSaveData& save);
+    void ShuffleWholeDeck();
+    static engine::Routine DealSoundRoutine();
+};
+
+}  // namespace flow

@@ -1,0 +1,358 @@
+// The game as a player meets it: dealt from the deal database, played through pointer events at the
+// cards' screen points, written when the app goes to the background and restored by the next start.
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/store/PrefsKey.h"
+#include "engine/PrefsStore.h"
+#include "flow/DealDatabase.h"
+#include "flow/GameSaveHelper.h"
+#include "flow/GameWorld.h"
+#include "platform/core/LogLines.h"
+#include "support/TempDir.h"
+#include "table/AutoComplete.h"
+
+namespace flow {
+namespace {
+
+using testing::CardId;
+using testing::GameWorld;
+
+constexpr int kTapThroughCode = 77;
+constexpr int kStock = 14;
+constexpr int kWaste = 11;
+
+class GameFlowTest : public ::testing::Test {
+  protected:
+    GameFlowTest() {
+        testing::WriteDealTable(database(), 1,
+                                {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+        testing::WriteDealTable(database(), 3,
+                                {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+    }
+    std::filesystem::path database() const { return dir / "Level.db"; }
+    GameWorld::Options Options() const { return {dir.path(), database()}; }
+
+    // Draws the whole stock, putting each drawn card on its foundation: 48 moves.
+    static void PlayStockToFoundations(GameWorld& world) {
+        for (int rank = 1; rank <= 6; ++rank)
+            for (int suit = 1; suit <= 4; ++suit) {
+                world.TapPile(kStock);
+                ASSERT_EQ(world.pile(kWaste).GetTopCard()->Id, CardId(suit, rank));
+                world.TapCard(CardId(suit, rank));
+            }
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(GameFlowTest, APreparedDealPlayedByTapsToTheWin) {
+    GameWorld world(Options());
+    testing_support::LogLines log;
+    world.NewGame();
+    EXPECT_TRUE(
+        log.Has(engine::LogLevel::Info, "NewGame level code:77 ,needRandom: False ,gameType: Normal"));
+    EXPECT_EQ(world.logic().GetLevelCode(), kTapThroughCode);
+    EXPECT_EQ(world.logic().GetGameState(), GameState::Playing);
+    EXPECT_EQ(world.IdsOf(0), (std::vector<int>{CardId(2, 13)}));
+    EXPECT_EQ(world.pile(6).GetSize(), 7);
+    EXPECT_EQ(world.pile(kStock).GetSize(), 24);
+    EXPECT_TRUE(world.pile(6).GetTopCard()->IsUp());
+    EXPECT_FALSE(world.pile(6).GetCard(5)->IsUp());
+
+    PlayStockToFoundations(world);
+    EXPECT_EQ(world.score().GetStep(), 48);
+    EXPECT_EQ(world.score().GetScore(), 24 * 200);
+    for (int f = 7; f <= 10; ++f) EXPECT_EQ(world.pile(f).GetSize(), 6) << f;
+
+    for (int rank = 7; rank <= 13; ++rank)
+        for (int suit = 1; suit <= 4; ++suit) {
+            ASSERT_FALSE(world.logic().IsWin());
+            world.TapCard(CardId(suit, rank));
+            ASSERT_EQ(world.card(CardId(suit, rank)).stack->GetStackType(), table::StackType::Foundation)
+                << suit << "/" << rank;
+        }
+    // 24 stock taps, 24 waste taps, 28 column taps; 21 reveals; the bonus shrinks by 10 a move.
+    EXPECT_EQ(world.score().GetStep(), 76);
+    EXPECT_EQ(world.score().GetScore(), 24 * 200 + 28 * 100 + 21 * 500 + (2000 - 760));
+    EXPECT_TRUE(world.logic().IsWin());
+    EXPECT_EQ(world.logic().GetGameState(), GameState::Complete);
+    EXPECT_EQ(world.app().prefs().GetInt(data::PrefsKey::GameData_State), 3);
+    EXPECT_TRUE(world.records().IsEmpty());
+}
+
+TEST_F(GameFlowTest, TheClockCountsFromTheStartAtMostOneSecondAFrame) {
+    GameWorld world(Options());
+    world.NewGame();
+    const auto start = world.score().GetTime();
+    world.app().Advance(10.0);
+    EXPECT_EQ(world.score().GetTime() - start, 10);
+    world.controller().StopTimer();
+    world.controller().timer = 1;
+    world.controller().StartTimer();
+    const auto before = world.score().GetTime();
+    world.controller().GameTime(0.5f);
+    world.controller().GameTime(0.6f);
+    EXPECT_EQ(world.score().GetTime(), before + 1);
+    world.controller().GameTime(0.9f);
+    EXPECT_EQ(world.score().GetTime(), before + 1);  // the overshoot of the last frame is dropped
+    world.controller().GameTime(5.f);
+    EXPECT_EQ(world.score().GetTime(), before + 2);
+}
+
+TEST_F(GameFlowTest, ATapWithNowhereToGoShakesTheCardAndCountsNothing) {
+    GameWorld world(Options());
+    world.NewGame();
+    world.Press(world.TapPoint(CardId(2, 13)));  // the lone king of column 0
+    world.Release(world.TapPoint(CardId(2, 13)));
+    EXPECT_EQ(world.Shaking(), 1);
+    EXPECT_EQ(world.card(CardId(2, 13)).GetState(), table::Card::State::Shake);
+    EXPECT_EQ(world.score().GetStep(), 0);
+    EXPECT_EQ(world.IdsOf(0), (std::vector<int>{CardId(2, 13)}));
+}
+
+TEST_F(GameFlowTest, APressOnAFaceDownCardTakesTheLowestFaceUpCardOfItsPile) {
+    GameWorld world(Options());
+    world.NewGame();
+    const int buried = world.pile(6).GetCard(2)->Id;
+    world.Press(world.TapPoint(buried));
+    ASSERT_TRUE(world.controller().onTapped);
+    EXPECT_EQ(world.controller().onTapped->GetCardId(), CardId(1, 7));
+    // A second press while the tap is pending is ignored.
+    world.Press(world.TapPoint(CardId(2, 13)));
+    EXPECT_EQ(world.controller().onTapped->GetCardId(), CardId(1, 7));
+    world.Release(world.TapPoint(buried));
+    EXPECT_EQ(world.card(CardId(1, 7)).GetState(), table::Card::State::Shake);
+    EXPECT_EQ(world.Shaking(), 1);
+}
+
+TEST_F(GameFlowTest, AStockPressThatDoesNothingCountsNothing) {
+    GameWorld world(Options());
+    world.NewGame();
+    PlayStockToFoundations(world);
+    const int moves = world.score().GetStep();
+    int posted = 0;
+    EventManager::Instance()->AddListener(MsgType::Game_Card_Move, [&](const Message&) { ++posted; });
+    world.TapPile(kStock);  // stock and waste are both empty
+    EXPECT_EQ(world.score().GetStep(), moves);
+    EXPECT_EQ(posted, 0);
+}
+
+TEST_F(GameFlowTest, DragsDropOnAnAcceptingPileAndOtherwiseGoBack) {
+    GameWorld world(Options());
+    world.NewGame();
+    PlayStockToFoundations(world);
+    const int moves = world.score().GetStep();
+    const int spades = world.card(CardId(1, 6)).GetStackId();
+
+    world.DragCard(CardId(1, 7), 0);  // onto the king of hearts: refused
+    EXPECT_EQ(world.card(CardId(1, 7)).GetStackId(), 6);
+    EXPECT_EQ(world.score().GetStep(), moves);
+    const auto back = world.card(CardId(1, 7)).node().WorldRect();
+    EXPECT_EQ(back, world.pile(6).GetTopCard()->node().WorldRect());
+
+    world.DragCard(CardId(1, 7), spades);
+    EXPECT_EQ(world.card(CardId(1, 7)).GetStackId(), spades);
+    EXPECT_EQ(world.score().GetStep(), moves + 1);
+    EXPECT_TRUE(world.card(CardId(1, 8)).IsUp());  // revealed
+}
+
+TEST_F(GameFlowTest, AutoCompleteIsOfferedOnceEveryColumnCardIsUp) {
+    GameWorld world(Options());
+    world.NewGame();
+    EXPECT_FALSE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    PlayStockToFoundations(world);
+    for (int rank = 7; rank <= 12 && !table::ShareData::Get().autoComplete->IsShowAutoButton(); ++rank)
+        for (int suit = 1; suit <= 4; ++suit) world.TapCard(CardId(suit, rank));
+    EXPECT_TRUE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    for (int t = 0; t < 7; ++t)
+        for (const table::Card* c : world.pile(t).GetCards()) EXPECT_TRUE(c->IsUp());
+}
+
+TEST_F(GameFlowTest, TheGameWrittenAtBackgroundIsRestoredByTheNextStartWithItsUndoHistory) {
+    std::vector<std::vector<int>> piles, pilesBeforeLastMove;
+    std::vector<int> faces, randoms;
+    int score = 0, moves = 0, undoRecords = 0;
+    std::int64_t time = 0;
+    {
+        GameWorld world(Options());
+        world.NewGame();
+        for (int draw = 0; draw < 3; ++draw) world.TapPile(kStock);
+        world.TapCard(CardId(3, 1));  // the third card drawn: the ace of clubs to a foundation
+        world.app().Advance(4.0);
+        pilesBeforeLastMove = world.Piles();
+        world.TapCard(CardId(2, 1));  // the ace of hearts, now on the waste
+        piles = world.Piles();
+        faces = world.Faces();
+        randoms = world.logic().GetRandomCardIds();
+        score = world.score().GetScore();
+        moves = world.score().GetStep();
+        time = world.score().GetTime();
+        undoRecords = static_cast<int>(world.records().records.size());
+        world.app().SetPaused(true);
+    }
+    GameWorld restored(Options());
+    EXPECT_EQ(restored.logic().GetGameState(), GameState::Playing);
+    EXPECT_EQ(restored.Piles(), piles);
+    EXPECT_EQ(restored.Faces(), faces);
+    EXPECT_EQ(restored.logic().GetRandomCardIds(), randoms);
+    EXPECT_EQ(restored.logic().GetLevelCode(), kTapThroughCode);
+    EXPECT_EQ(restored.logic().GetGameType(), GameType::Normal);
+    EXPECT_EQ(restored.logic().GetDiffculty(), 1);
+    EXPECT_EQ(restored.logic().GetDateTime(), (engine::DateTime{2027, 4, 12}));
+    EXPECT_EQ(restored.score().GetScore(), score);
+    EXPECT_EQ(restored.score().GetStep(), moves);
+    EXPECT_EQ(restored.score().GetTime(), time);
+    EXPECT_EQ(static_cast<int>(restored.records().records.size()), undoRecords);
+    // The restored clock waits for the first move.
+    restored.app().Advance(3.0);
+    EXPECT_EQ(restored.score().GetTime(), time);
+
+    ASSERT_TRUE(restored.records().Undo());
+    restored.Settle();
+    EXPECT_EQ(restored.Piles(), pilesBeforeLastMove);
+    EXPECT_EQ(restored.score().GetScore(), score - 200);
+
+    // And the restored game plays on.
+    restored.TapCard(CardId(2, 1));
+    EXPECT_EQ(restored.card(CardId(2, 1)).stack->GetStackType(), table::StackType::Foundation);
+    restored.app().Advance(1.5);
+    EXPECT_GT(restored.score().GetTime(), time);
+}
+
+TEST_F(GameFlowTest, AShuffledGameKeepsItsCodeThroughReplayAndRestart) {
+    std::vector<int> randoms;
+    {
+        GameWorld world(Options());
+        PlayerManager::Instance()->PlayTime = 20;
+        for (int game = 0; game < 30 && world.logic().GetLevelCode() != GameLogic::RANDOM_LEVEL_CODE; ++game)
+            world.NewGame();
+        ASSERT_EQ(world.logic().GetLevelCode(), GameLogic::RANDOM_LEVEL_CODE);
+        randoms = world.logic().GetRandomCardIds();
+        EXPECT_NE(randoms, testing::TapThroughDeal());
+        world.TapPile(kStock);
+        world.logic().ReplayGame();
+        world.Settle();
+        EXPECT_EQ(world.logic().GetLevelCode(), GameLogic::RANDOM_LEVEL_CODE);
+        EXPECT_EQ(world.logic().GetRandomCardIds(), randoms);
+        EXPECT_EQ(world.score().GetStep(), 0);
+        EXPECT_EQ(world.pile(kStock).GetSize(), 24);
+        world.app().SetPaused(true);
+    }
+    GameWorld restored(Options());
+    EXPECT_EQ(restored.logic().GetLevelCode(), GameLogic::RANDOM_LEVEL_CODE);
+    EXPECT_EQ(restored.logic().GetRandomCardIds(), randoms);
+}
+
+TEST_F(GameFlowTest, ReplayNeedsAGameInPlayOrWon) {
+    GameWorld world(Options());
+    world.logic().ReplayGame();
+    EXPECT_EQ(world.logic().GetGameState(), GameState::UnStart);
+    EXPECT_EQ(world.pile(kStock).GetSize(), 0);
+}
+
+TEST_F(GameFlowTest, OnlyAStoredPlayingStateResumes) {
+    for (const GameState stored : {GameState::Started, GameState::Complete}) {
+        {
+            GameWorld world(Options());
+            world.NewGame();
+            world.TapPile(kStock);
+            world.app().SetPaused(true);
+            GameSaveHelper::SetGameState(stored);
+        }
+        GameWorld next(Options());
+        EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart);
+        for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty());
+    }
+}
+
+TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
+    struct Case {
+        const char* what;
+        const char* key;
+        std::string text;
+    };
+    std::string fourteenPiles = "[[],[],[],[],[],[],[],[],[],[],[],[],[],[]]";
+    const Case cases[] = {
+        {"fourteen piles", data::PrefsKey::GameData_Stacks, fourteenPiles},
+        {"card state list too short", data::PrefsKey::GameData_CardState, "[1,1,1]"},
+        {"card state out of range", data::PrefsKey::GameData_CardState, ""},
+        {"malformed piles", data::PrefsKey::GameData_Stacks, "[[1,2],[3"},
+        {"card id out of range in a pile", data::PrefsKey::GameData_Stacks, ""},
+        {"card twice on the table", data::PrefsKey::GameData_Stacks, ""},
+        {"deal with a card twice", data::PrefsKey::GameData_RandomCards, ""},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir caseDir;
+        const std::filesystem::path db = caseDir / "Level.db";
+        testing::WriteDealTable(db, 1, {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+        {
+            GameWorld world({caseDir.path(), db});
+            world.NewGame();
+            world.TapPile(kStock);
+            world.app().SetPaused(true);
+            auto& prefs = world.app().prefs();
+            std::string text = c.text;
+            if (text.empty()) {
+                // Edit the real save: one entry changed.
+                const std::string key = c.key;
+                text = prefs.GetString(key);
+                if (std::string(c.what) == "card state out of range") text = "[7" + text.substr(2);
+                if (std::string(c.what) == "card id out of range in a pile")
+                    text = "[[52" + text.substr(text.find(']'));
+                if (std::string(c.what) == "card twice on the table") {
+                    const auto piles = world.Piles();
+                    text.replace(1, text.find(']'), "[" + std::to_string(piles[1][0]));
+                }
+                if (std::string(c.what) == "deal with a card twice") {
+                    const auto ids = world.logic().GetRandomCardIds();
+                    text = "[" + std::to_string(ids[1]) + text.substr(text.find(','));
+                }
+            }
+            prefs.SetString(c.key, text);
+            prefs.Save();
+        }
+        testing_support::LogLines log;
+        GameWorld next({caseDir.path(), db});
+        EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart) << c.what;
+        for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << c.what << " pile " << p;
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "[GameSaveData] ")) << c.what;
+        next.NewGame();
+        int onTable = 0;
+        for (int p = 0; p < 15; ++p) onTable += next.pile(p).GetSize();
+        EXPECT_EQ(onTable, 52) << c.what;
+    }
+}
+
+TEST_F(GameFlowTest, WithoutAUsableDealDatabaseNewGamesShuffleTheWholeDeck) {
+    const std::function<void(const std::filesystem::path&)> writers[] = {
+        [](const std::filesystem::path&) {},
+        [](const std::filesystem::path& file) { std::ofstream(file) << "SQLite format 3 but not really"; },
+        [](const std::filesystem::path& file) {
+            testing::WriteDealTable(file, 1, {{1, 5, "0,1,2,3"}});  // not a whole deck
+        },
+    };
+    for (const auto& write : writers) {
+        testing_support::TempDir caseDir;
+        write(caseDir / "Level.db");
+        GameWorld world({caseDir.path(), caseDir / "Level.db"});
+        testing_support::LogLines log;
+        world.NewGame();
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, "NewGame randoms! level not found"));
+        std::vector<int> all;
+        for (int p = 0; p < 15; ++p)
+            for (int id : world.IdsOf(p)) all.push_back(id);
+        std::sort(all.begin(), all.end());
+        ASSERT_EQ(all.size(), 52u);
+        for (int id = 0; id < 52; ++id) EXPECT_EQ(all[static_cast<std::size_t>(id)], id);
+        EXPECT_EQ(world.logic().GetGameState(), GameState::Playing);
+    }
+}
+
+}  // namespace
+}  // namespace flow
