@@ -242,8 +242,9 @@ nlohmann::json ScriptRunner::Dump() const {
 
 nlohmann::json ScriptRunner::PrefsDump() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : app_.prefs().All())
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    // Not a structured binding: clang before 16 cannot capture one in the lambda (the fuzz build).
+    for (const auto& entry : app_.prefs().All())
+        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     return out;
 }
 
