@@ -1,5 +1,7 @@
 #include "table/MagicMove.h"
 
+#include <cmath>
+
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/resources/PrefabLoader.h"
@@ -43,7 +45,9 @@ void MagicMove::BuildPicture() {
 void MagicMove::MoveTo(engine::Vector3 target, std::function<void()> callback) {
     // The engine turns only about z, so the half turn about y is a mirror of the picture.
     const float mirror = target.z == -1 ? -1.f : 1.f;
-    magicImageRect->SetLocalScale({mirror, 1, 1});
+    engine::Vector3 scale = magicImageRect->localScale();
+    scale.x = std::abs(scale.x) * mirror;
+    magicImageRect->SetLocalScale(scale);
     wandRect->SetLocalRotation(0);
     wandRect->SetActive(true);
 
