@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/App.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -169,4 +170,56 @@ TEST_F(RenderWorld, NineSliceKeepsItsBordersWhenStretched) {
         EXPECT_TRUE(Near(At(79, 59), 255, 0, 0)) << rotated;
         image.node().Destroy();
     }
+}
+
+namespace {
+
+// One still particle of a fixed size and colour at a node's origin, so a frame shows it in place.
+ParticleSystem& StillBurst(Node& node, Color color, std::string sprite, float lifetime = 0.5f) {
+    ParticleSystem::Settings settings;
+    settings.burstCount = 1;
+    settings.lifetimeMin = settings.lifetimeMax = lifetime;
+    settings.speedMin = settings.speedMax = 0;
+    settings.gravity = {0, 0};
+    settings.startSize = settings.endSize = 20;
+    settings.startColor = settings.endColor = color;
+    settings.atlas = "T";
+    settings.sprite = std::move(sprite);
+    return *node.AddComponent<ParticleSystem>(settings);
+}
+
+}  // namespace
+
+TEST_F(RenderWorld, BurstDrawsTintedSpritesOfItsSizeUntilItsLifetimeEnds) {
+    auto& burst = StillBurst(Box("burst", {100, 50, 0, 0}), {1, 0, 0, 0.5f}, "white");
+    Draw();
+    EXPECT_TRUE(Near(At(100, 50), 0, 0, 0));  // nothing before it plays
+    burst.Play();
+    Draw();
+    EXPECT_TRUE(Near(At(100, 50), 128, 0, 0));  // half-transparent red over black
+    EXPECT_TRUE(Near(At(108, 58), 128, 0, 0));  // a 20-unit square around the origin
+    EXPECT_TRUE(Near(At(113, 50), 0, 0, 0));
+    EXPECT_TRUE(Near(At(100, 37), 0, 0, 0));
+    for (int frame = 0; frame < 40; ++frame) Draw();
+    EXPECT_FALSE(burst.IsAlive());
+    EXPECT_TRUE(Near(At(100, 50), 0, 0, 0));
+}
+
+TEST_F(RenderWorld, ParticlesDrawOverTheirNodesGraphicsAndUnderLaterSiblings) {
+    auto& under = ImageBox("under", {80, 30, 40, 40}, {0, 1, 0, 1});
+    StillBurst(under.node(), {1, 0, 0, 1}, "white").Play();  // origin: the image's lower-left corner
+    ImageBox("over", {85, 10, 20, 15}, {0, 0, 1, 1});
+    Draw();
+    EXPECT_TRUE(Near(At(85, 35), 255, 0, 0));   // the particles cover their own node's image
+    EXPECT_TRUE(Near(At(110, 60), 0, 255, 0));  // the image beyond them
+    EXPECT_TRUE(Near(At(95, 22), 0, 0, 255));   // a later sibling covers the particles
+    EXPECT_TRUE(Near(At(75, 22), 255, 0, 0));
+}
+
+TEST_F(RenderWorld, ParticlesWithoutASpriteAreSquaresAndAMissingSpriteDrawsNothing) {
+    StillBurst(Box("plain", {50, 50, 0, 0}), {1, 1, 0, 1}, "").Play();
+    StillBurst(Box("missing", {150, 50, 0, 0}), {1, 1, 0, 1}, "no_such_sprite").Play();
+    Draw();
+    EXPECT_TRUE(Near(At(50, 50), 255, 255, 0));
+    EXPECT_TRUE(Near(At(150, 50), 0, 0, 0));
 }

@@ -6,8 +6,11 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/resources/SpriteAtlas.h"
-#include "engine/ui/DrawOrder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -23,6 +26,16 @@ SDL_Color ToSdl(Color c, float alpha) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(alpha)};
 }
 
+// The canvas groups' fade over a node, as Graphic::EffectiveAlpha takes it, without a list.
+float GroupAlpha(const Node& node) {
+    float alpha = 1;
+    for (const Node* n = &node; n; n = n->parent())
+        for (const auto& c : n->components())
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && !c->isDestroying())
+                alpha *= group->alpha;
+    return alpha;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, App& app)
@@ -31,6 +44,7 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE))
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
+    drawItems_.reserve(1024);
     vertices_.reserve(4096);
     indices_.reserve(8192);
 }
@@ -48,17 +62,65 @@ void Renderer::Render() {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    // The same order the pointer's hit test uses, so what looks on top is what gets touched.
-    for (Graphic* graphic : DrawOrder::Graphics(app_)) {
-        const auto clip = RectMask2D::ClipRect(graphic->node());
+    CollectDrawItems();
+    for (const DrawItem& item : drawItems_) {
+        const Node& node = item.graphic ? item.graphic->node() : item.particles->node();
+        const auto clip = RectMask2D::ClipRect(node);
         if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
         SetClip(clip);
-        if (auto* image = dynamic_cast<const Image*>(graphic))
+        if (item.particles)
+            DrawParticles(*item.particles);
+        else if (auto* image = dynamic_cast<const Image*>(item.graphic))
             DrawImage(*image);
-        else if (auto* text = dynamic_cast<const Text*>(graphic))
+        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
             DrawText(*text);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// ---- draw order
+
+// The graphics come in DrawOrder's order, the one the pointer's hit test uses, so what looks on top
+// is what gets touched; the walk is repeated here because particles, which nothing touches, sit in
+// that order too, and because it fills one reused list instead of building new ones each frame.
+void Renderer::CollectDrawItems() {
+    drawItems_.clear();
+    layerCount_ = 0;
+    Collect(app_.sceneRoot(), 0, 0, false);
+    Collect(app_.persistentRoot(), 0, 0, false);
+    // Root canvases by sorting order, ties in tree order: the key is unique, so sort needs no buffer.
+    const auto before = [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.sequence < b.sequence;
+    };
+    if (!std::is_sorted(drawItems_.begin(), drawItems_.end(), before))
+        std::sort(drawItems_.begin(), drawItems_.end(), before);
+}
+
+void Renderer::Collect(const Node& node, int layer, int sortingOrder, bool insideCanvas) {
+    if (!node.activeSelf() || node.isDestroying()) return;
+    if (auto* canvas = node.GetComponent<Canvas>()) {
+        if (!canvas->enabled()) return;  // a switched-off layer draws nothing
+        if (!insideCanvas) {
+            layer = ++layerCount_;
+            sortingOrder = canvas->sortingOrder;
+            insideCanvas = true;
+        }
+    }
+    const auto push = [&](const Graphic* graphic, const ParticleSystem* particles) {
+        drawItems_.push_back({graphic, particles, sortingOrder, layer, int(drawItems_.size())});
+    };
+    const auto& components = node.components();
+    for (const auto& c : components)
+        if (auto* graphic = dynamic_cast<const Graphic*>(c.get());
+            graphic && c->enabled() && !c->isDestroying())
+            push(graphic, nullptr);
+    for (const auto& c : components)
+        if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get());
+            particles && particles->IsAlive() && c->enabled() && !c->isDestroying())
+            push(nullptr, particles);
+    for (const auto& child : node.children()) Collect(*child, layer, sortingOrder, insideCanvas);
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
@@ -331,6 +393,41 @@ void Renderer::DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Colo
         push({c.x + dx * t, c.y + dy * t});
     }
     DrawPolygon(texture, points, uvs, color);
+}
+
+// Each live particle as its sprite, upright, centred on its place, its size a side, tinted with its
+// colour; a system without a sprite draws plain squares, one whose sprite is missing draws nothing.
+void Renderer::DrawParticles(const ParticleSystem& system) {
+    const auto& settings = system.settings();
+    const bool hasSprite = !settings.sprite.empty();
+    const SpriteFrame* frame = hasSprite ? FindSprite(settings.atlas, settings.sprite) : nullptr;
+    if (hasSprite && !frame) return;
+    const float groupAlpha = GroupAlpha(system.node());
+    if (groupAlpha <= 0.001f) return;
+    const Affine2 m = system.node().LocalToWorldMatrix();
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const auto& p : system.particles()) {
+        const float alpha = p.color.a * groupAlpha;
+        const float side = p.size * scale;
+        if (alpha <= 0.001f || side <= 0) continue;
+        const Vector2 centre = ToWindow(m.Apply(p.position));
+        const SDL_FRect dst{centre.x - side / 2, centre.y - side / 2, side, side};
+        const SDL_Color color = ToSdl(p.color, alpha);
+        if (frame) {
+            SDL_SetTextureColorMod(frame->texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(frame->texture, color.a);
+            SDL_RenderCopyF(renderer_, frame->texture, &frame->source, &dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+        }
+    }
+    // The atlas page is shared with images, which expect it unmodulated outside their own draws.
+    if (frame) {
+        SDL_SetTextureColorMod(frame->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(frame->texture, 255);
+    }
 }
 
 void Renderer::DrawText(const Text& text) {

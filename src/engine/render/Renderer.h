@@ -1,7 +1,8 @@
 #pragma once
 // Draws the app's node tree with an SDL renderer: images from sprite atlases (tint, alpha, nine-slice,
-// horizontal, vertical and radial fills), texts, in drawing order. Every frame reuses the same buffers;
-// textures, atlases and rendered texts are cached, so the steady state loads and allocates nothing.
+// horizontal, vertical and radial fills), texts and live particles, in drawing order. Every frame reuses the
+// same buffers; textures, atlases and rendered texts are cached, so the steady state loads and allocates
+// nothing.
 
 #include <SDL.h>
 
@@ -20,8 +21,10 @@
 namespace engine {
 
 class App;
+class Graphic;
 class Node;
 class Image;
+class ParticleSystem;
 class Text;
 
 class Renderer {
@@ -49,6 +52,17 @@ class Renderer {
     struct Atlas {
         std::unordered_map<std::string, SpriteFrame> frames;
     };
+    // One entry of the frame's draw list: a graphic, or a node's particles (after its graphics).
+    struct DrawItem {
+        const Graphic* graphic = nullptr;
+        const ParticleSystem* particles = nullptr;
+        int sortingOrder = 0;  // of the item's root canvas; 0 outside any
+        int layer = 0;         // which root canvas, in tree order; 0 outside any
+        int sequence = 0;      // tree order
+    };
+    void CollectDrawItems();
+    void Collect(const Node& node, int layer, int sortingOrder, bool insideCanvas);
+    void DrawParticles(const ParticleSystem& system);
     void SetClip(const std::optional<Rect>& clip);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
@@ -66,6 +80,8 @@ class Renderer {
     TextCache texts_;
     std::unique_ptr<ScaledSpriteCache> scaledSprites_;  // software renderer only
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
+    std::vector<DrawItem> drawItems_;
+    int layerCount_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     float screenHeight_ = 0;
