@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/App.h"
 #include "engine/Node.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "table/CardGame.h"
@@ -20,9 +24,43 @@ namespace {
 constexpr engine::Color kBlackTint{10 / 255.f, 10 / 255.f, 20 / 255.f, 1};  // "#0A0A14"
 constexpr engine::Color kRedTint{220 / 255.f, 30 / 255.f, 60 / 255.f, 1};   // "#DC1E3C"
 
+using Property = engine::AnimationClip::Property;
+
 constexpr float kFlipHalf = 0.1f;
 constexpr float kShakeStep = 0.05f;
 constexpr float kShakeOffset = 8.f;
+
+// Keys of one out-quad stretch from (t0, v0) to (t1, v1). Clip keys are linear; a few inner keys
+// on the curve keep the squeeze and the wiggle easing out like the table's tweens.
+void AddOutQuad(engine::AnimationClip& clip, Property property, float t0, float t1, float v0, float v1) {
+    for (float f : {0.f, 0.25f, 0.5f, 0.75f, 1.f}) {
+        const float eased = 1 - (1 - f) * (1 - f);
+        clip.AddKey("", property, t0 + (t1 - t0) * f, v0 + (v1 - v0) * eased);
+    }
+}
+
+// "AM_Card_Show": the card narrows to an edge and opens again, then its stop event.
+engine::AnimationClip ShowClip() {
+    engine::AnimationClip clip(Card::SHOW_CLIP, 2 * kFlipHalf);
+    AddOutQuad(clip, Property::ScaleX, 0, kFlipHalf, 1, 0);
+    AddOutQuad(clip, Property::ScaleX, kFlipHalf, 2 * kFlipHalf, 0, 1);
+    clip.AddEvent(2 * kFlipHalf, UICardAnimCallback::FLIP_STOP_EVENT);
+    return clip;
+}
+
+// "AM_Card_Shake": a short left-right wiggle back to the centre, then its stop event.
+engine::AnimationClip ShakeClip() {
+    constexpr float kStops[] = {-kShakeOffset, kShakeOffset, -kShakeOffset, kShakeOffset, 0.f};
+    engine::AnimationClip clip(Card::SHAKE_CLIP, kShakeStep * float(std::size(kStops)));
+    float t = 0, x = 0;
+    for (float next : kStops) {
+        AddOutQuad(clip, Property::PositionX, t, t + kShakeStep, x, next);
+        t += kShakeStep;
+        x = next;
+    }
+    clip.AddEvent(t, UICardAnimCallback::SHAKE_STOP_EVENT);
+    return clip;
+}
 
 engine::Image* AddImage(engine::Node& parent, const char* name, const char* atlas, const std::string& sprite,
                         engine::Vector2 position, engine::Vector2 size) {
@@ -68,7 +106,7 @@ void Card::BuildPicture() {
     const engine::Vector2 size{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
     animNode_ = &node().CreateChild("Anim");
     animNode_->SetSize(size);
-    animCallback = animNode_->AddComponent<UICardAnimCallback>();
+    BuildAnimation();
 
     auto* shadowImage =
         AddImage(*animNode_, "Shadow", CARD_ATLAS, "card_shadow", {0, -3}, size + engine::Vector2{8, 8});
@@ -86,10 +124,27 @@ void Card::BuildPicture() {
     cardImmovable->SetActive(false);
 }
 
+void Card::BuildAnimation() {
+    cardAnimation = animNode_->AddComponent<engine::Animation>();
+    cardAnimation->AddClip(ShowClip());
+    cardAnimation->AddClip(ShakeClip());
+    animCallback = animNode_->AddComponent<UICardAnimCallback>();
+    animCallback->Bind(*cardAnimation);
+}
+
 void Card::Start() {
     state = State::Idle;
     animCallback->shakeCallback = [this] { ShakeStopCallback(); };
     animCallback->flipCallback = [this] { FlipStopCallback(); };
+}
+
+// A hidden card's player stands still, so a clip cut short by hiding would leave the card busy
+// for good: end it here in the pose and state its end event would have left.
+void Card::OnDisable() {
+    if (!cardAnimation || !cardAnimation->isPlaying()) return;
+    cardAnimation->Stop();
+    Reset();
+    if (state == State::Flip || state == State::Shake) state = State::Idle;
 }
 
 void Card::ShakeStopCallback() {
@@ -181,16 +236,8 @@ void Card::Flip(bool flip, bool anim) {
     // Only the turn face up has a clip; a face-down "animated" turn would leave the card busy.
     if (anim && flip) {
         state = State::Flip;
-        engine::KillTweens(*animNode_);
-        animNode_->SetLocalScale({1, 1, 1});
-        // "AM_Card_Show": the card narrows and opens again; the end event returns it to Idle.
-        auto clip = engine::NewSequence(app());
-        clip->Append(engine::DOScale(*animNode_, {0, 1, 1}, kFlipHalf));
-        clip->Append(engine::DOScale(*animNode_, {1, 1, 1}, kFlipHalf));
-        clip->AppendCallback([cb = animCallback->Weak<UICardAnimCallback>()] {
-            if (auto* c = cb.Get()) c->OnFlipStop();
-        });
-        clip->SetTarget(*animNode_);
+        // The end event returns the card to Idle; without the clip nothing would.
+        if (!cardAnimation->Play(SHOW_CLIP)) FlipStopCallback();
     }
 }
 
@@ -208,22 +255,17 @@ void Card::FlipWithAnim() {
 
 void Card::Shake() {
     state = State::Shake;
-    engine::KillTweens(*animNode_);
-    animNode_->SetLocalPosition({0, 0, 0});
-    // "AM_Card_Shake": a short left-right wiggle ending in its stop event.
-    auto clip = engine::NewSequence(app());
-    for (float x : {-kShakeOffset, kShakeOffset, -kShakeOffset, kShakeOffset, 0.f})
-        clip->Append(engine::DOLocalMove(*animNode_, {x, 0, 0}, kShakeStep));
-    clip->AppendCallback([cb = animCallback->Weak<UICardAnimCallback>()] {
-        if (auto* c = cb.Get()) c->OnShakeStop();
-    });
-    clip->SetTarget(*animNode_);
+    // Rewind first: Play keeps a shake that is already under way going.
+    cardAnimation->Rewind();
+    if (!cardAnimation->Play(SHAKE_CLIP)) ShakeStopCallback();
 }
 
 void Card::StopShake() {
     state = State::Idle;
-    engine::KillTweens(*animNode_);
+    cardAnimation->Stop();
     animNode_->SetLocalPosition({0, 0, 0});
+    // The player may have been turning the card: a stopped squeeze would leave it narrow.
+    animNode_->SetLocalScale({1, 1, 1});
 }
 
 void Card::Reset() {

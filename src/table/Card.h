@@ -44,6 +44,10 @@ class Card : public engine::Component {
     static constexpr const char* BACK_ATLAS = "UI";
     static constexpr const char* DEFAULT_BACK = "g_card_back_a_small_1";
 
+    // Clips of `cardAnimation`.
+    static constexpr const char* SHOW_CLIP = "AM_Card_Show";
+    static constexpr const char* SHAKE_CLIP = "AM_Card_Shake";
+
     // Card size in the table's reference units and the card scale, shared by all cards of the
     // current app (set by the rules engine's card sizing).
     static int& width();
@@ -132,9 +136,12 @@ class Card : public engine::Component {
   protected:
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
 
   private:
     void BuildPicture();
+    void BuildAnimation();
+    void FinishClipAtOnce();
     void SetCardImage();
     void ShakeStopCallback();
     void FlipStopCallback();

@@ -9,10 +9,12 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/SoundBus.h"
 #include "engine/ui/Image.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
+#include "table/CardSuit.h"
 #include "table/ShareData.h"
 
 namespace table {
@@ -22,6 +24,27 @@ namespace {
 constexpr const char* kSlotSprites[] = {"card_slot", "card_slot_foundation", "card_slot_stock"};
 constexpr const char* kParticleNames[] = {"ParticleSpade", "ParticleHeart", "ParticleClub",
                                           "ParticleDiamond"};
+
+// A short burst of golden-white stars that cool to the suit's colour as they fade.
+engine::ParticleSystem::Settings SparkBurst(int suit) {
+    engine::ParticleSystem::Settings s;
+    s.burstCount = 24;
+    s.lifetimeMin = 0.35f;
+    s.lifetimeMax = 0.7f;
+    s.speedMin = 140;
+    s.speedMax = 360;
+    s.spread = 360;
+    s.gravity = {0, -520};
+    s.startSize = 26;
+    s.endSize = 6;
+    s.startColor = {1.f, 0.93f, 0.62f, 1};
+    // The card tints: "#DC1E3C" for the red suits, "#0A0A14" for the black ones.
+    s.endColor = suit % 2 == 0 ? engine::Color{220 / 255.f, 30 / 255.f, 60 / 255.f, 0}
+                               : engine::Color{10 / 255.f, 10 / 255.f, 20 / 255.f, 0};
+    s.atlas = "UI";
+    s.sprite = "fx_star";
+    return s;
+}
 
 engine::Node& AddSlotLook(engine::Node& parent, const char* name, const char* sprite) {
     engine::Node& look = parent.CreateChild(name);
@@ -62,7 +85,10 @@ void Stack::BuildPicture() {
     mainStyle = &AddSlotLook(*bgGo, "Main", kSlotSprites[2]);
     cardsRoot = &node().CreateChild("Cards");
     engine::Node& particles = node().CreateChild("Particles");
-    for (const char* name : kParticleNames) particleLists.push_back(&particles.CreateChild(name));
+    for (int suit = CardSuit::SUIT_SPADE; suit <= CardSuit::SUIT_DIAMOND; ++suit) {
+        engine::Node& effect = particles.CreateChild(kParticleNames[suit - 1]);
+        particleLists.push_back(effect.AddComponent<engine::ParticleSystem>(SparkBurst(suit)));
+    }
 }
 
 void Stack::SetId(int value) {
@@ -305,10 +331,11 @@ engine::Routine Stack::OnSiteRoutine(int particleIndex, int sound, float seconds
 }
 
 void Stack::PlayParticle(int particleIndex) {
-    engine::Node* effect = particleLists[static_cast<std::size_t>(particleIndex)];
+    const auto index = static_cast<std::size_t>(particleIndex);
+    engine::ParticleSystem* effect = particleLists[index];
     if (!effect) return;
-    effect->SetActive(true);
-    ++particlePlays_[static_cast<std::size_t>(particleIndex)];
+    effect->Play();
+    if (index < particlePlays_.size()) ++particlePlays_[index];
 }
 
 // ---- saving

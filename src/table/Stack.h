@@ -13,6 +13,7 @@
 namespace engine {
 class Image;
 class Node;
+class ParticleSystem;
 }  // namespace engine
 
 namespace table {
@@ -42,8 +43,8 @@ class Stack : public engine::Component {
     engine::Node* tableauStyle = nullptr;
     engine::Node* foundationStyle = nullptr;
     engine::Node* mainStyle = nullptr;
-    // One particle effect per suit, entry suit - 1.
-    std::vector<engine::Node*> particleLists;
+    // One particle burst per suit, entry suit - 1.
+    std::vector<engine::ParticleSystem*> particleLists;
 
     // ---- creation and looks
     static Stack* Create(engine::Node& parent);

@@ -5,6 +5,10 @@
 
 #include "engine/Component.h"
 
+namespace engine {
+class Animation;
+}
+
 namespace table {
 
 class UICardAnimCallback : public engine::Component {
@@ -12,7 +16,13 @@ class UICardAnimCallback : public engine::Component {
     std::function<void()> shakeCallback;
     std::function<void()> flipCallback;
 
-    // Event handlers named by the clips' end events.
+    // Function names of the clips' end events.
+    static constexpr const char* SHAKE_STOP_EVENT = "OnShakeStop";
+    static constexpr const char* FLIP_STOP_EVENT = "OnFlipStop";
+
+    // Routes the player's end events to the handlers below (the player sits on the same element).
+    void Bind(engine::Animation& animation);
+
     void OnShakeStop();
     void OnFlipStop();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animation.h"
 #include "engine/ui/Image.h"
 #include "table/CardAndStack.h"
 #include "table/TableFixture.h"
@@ -160,6 +161,72 @@ TEST_F(CardTest, FlipAndShakeClipsEndInIdle) {
     c.StopShake();
     EXPECT_TRUE(c.IsIdel());
     EXPECT_EQ(c.animatedNode()->localPosition(), (engine::Vector3{0, 0, 0}));
+}
+
+TEST_F(CardTest, FlipClipSqueezesToAnEdgeAndItsEndEventReachesTheCallback) {
+    Card& c = card(3);
+    c.node().SetActive(true);
+    app.StepFrames(1);  // the card starts, setting its own callbacks
+    int stops = 0;
+    c.animCallback->flipCallback = [&] { ++stops; };
+    c.FlipUp(true);
+    EXPECT_TRUE(c.cardAnimation->IsPlaying(Card::SHOW_CLIP));
+    app.Advance(0.1);
+    EXPECT_LT(c.animatedNode()->localScale().x, 0.1f);  // edge-on at the midpoint
+    EXPECT_EQ(c.animatedNode()->localScale().y, 1);
+    EXPECT_EQ(stops, 0);
+    app.Advance(0.15);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(c.cardAnimation->isPlaying());
+    EXPECT_EQ(c.animatedNode()->localScale(), (engine::Vector3{1, 1, 1}));
+}
+
+TEST_F(CardTest, ShakeAgainStartsTheWiggleOverAndItsEndEventReachesTheCallback) {
+    Card& c = card(3);
+    c.node().SetActive(true);
+    app.StepFrames(1);  // the card starts, setting its own callbacks
+    int stops = 0;
+    c.animCallback->shakeCallback = [&] { ++stops; };
+    c.Shake();
+    app.Advance(0.2);
+    c.Shake();  // a second tap on a card with no move
+    app.Advance(0.15);
+    EXPECT_EQ(stops, 0);  // the first wiggle would have ended by now
+    EXPECT_TRUE(c.cardAnimation->IsPlaying(Card::SHAKE_CLIP));
+    app.Advance(0.2);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(c.animatedNode()->localPosition(), (engine::Vector3{0, 0, 0}));
+}
+
+// A card hidden or stopped in the middle of a clip must not stay busy or bent out of shape.
+TEST_F(CardTest, AClipCutShortLeavesTheCardIdleAndSquare) {
+    struct Case {
+        const char* name;
+        void (*start)(Card&);
+        void (*cut)(Card&);
+    };
+    const Case cases[] = {
+        {"hidden mid-flip", [](Card& c) { c.FlipUp(true); }, [](Card& c) { c.node().SetActive(false); }},
+        {"hidden mid-shake", [](Card& c) { c.Shake(); }, [](Card& c) { c.node().SetActive(false); }},
+        {"stopped mid-flip", [](Card& c) { c.FlipUp(true); }, [](Card& c) { c.StopShake(); }},
+        {"stopped mid-shake", [](Card& c) { c.Shake(); }, [](Card& c) { c.StopShake(); }},
+    };
+    for (const Case& test : cases) {
+        Card& c = card(3);
+        c.node().SetActive(true);
+        c.FlipDown(false);
+        test.start(c);
+        app.Advance(0.07);
+        test.cut(c);
+        app.Advance(0.5);
+        EXPECT_TRUE(c.IsIdel()) << test.name;
+        EXPECT_EQ(c.animatedNode()->localScale(), (engine::Vector3{1, 1, 1})) << test.name;
+        EXPECT_EQ(c.animatedNode()->localPosition(), (engine::Vector3{0, 0, 0})) << test.name;
+        c.node().SetActive(true);
+        app.Advance(0.5);  // nothing left over plays when it shows again
+        EXPECT_TRUE(c.IsIdel()) << test.name;
+        EXPECT_EQ(c.animatedNode()->localScale(), (engine::Vector3{1, 1, 1})) << test.name;
+    }
 }
 
 TEST_F(CardTest, TurningFaceDownIsNeverLeftBusy) {

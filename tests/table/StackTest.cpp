@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/SoundBus.h"
 #include "table/TableFixture.h"
 
@@ -151,12 +152,16 @@ TEST_F(StackTest, FoundationEffectPlaysTheSuitsParticlesThenTheSound) {
     pile(8).PlayOnSiteAnimation(1, 0.2f);
     app.Advance(0.15);
     EXPECT_EQ(pile(8).ParticlePlayCount(2), 0);
+    EXPECT_FALSE(pile(8).particleLists[2]->IsAlive());
     app.Advance(0.1);
     EXPECT_EQ(pile(8).ParticlePlayCount(2), 1);
+    EXPECT_TRUE(pile(8).particleLists[2]->IsAlive());
     for (int other : {0, 1, 3}) EXPECT_EQ(pile(8).ParticlePlayCount(other), 0);
     EXPECT_TRUE(played.empty());
     app.Advance(0.25);
     EXPECT_EQ(played, std::vector<std::string>{"se_placewincard"});
+    app.Advance(1);
+    EXPECT_FALSE(pile(8).particleLists[2]->IsAlive());  // a short burst, not a lasting effect
 
     pile(8).PlayOnSiteAnimation(2, 0);
     pile(8).PlayOnSiteAnimation(3, 0);  // no sound for other codes
@@ -164,10 +169,26 @@ TEST_F(StackTest, FoundationEffectPlaysTheSuitsParticlesThenTheSound) {
     EXPECT_EQ(played, (std::vector<std::string>{"se_placewincard", "se_resetdeckcard"}));
 }
 
+TEST_F(StackTest, EachSuitBurstsItsOwnParticlesInSuitOrder) {
+    ASSERT_EQ(pile(8).particleLists.size(), 4u);
+    for (int suit = CardSuit::SUIT_SPADE; suit <= CardSuit::SUIT_DIAMOND; ++suit) {
+        Lay(8, {Id(suit, 1)});
+        pile(8).PlayOnSiteAnimation(0, 0);
+        app.Advance(0.05);
+        for (int entry = 0; entry < 4; ++entry)
+            EXPECT_EQ(pile(8).particleLists[static_cast<std::size_t>(entry)]->IsAlive(), entry == suit - 1)
+                << "suit " << suit << ", entry " << entry;
+        app.Advance(1);
+    }
+}
+
 TEST_F(StackTest, FoundationEffectOnAnEmptyPileDoesNothing) {
     pile(9).PlayOnSiteAnimation(1, 0);
     app.Advance(0.5);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(pile(9).ParticlePlayCount(i), 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pile(9).ParticlePlayCount(i), 0);
+        EXPECT_FALSE(pile(9).particleLists[static_cast<std::size_t>(i)]->IsAlive());
+    }
 }
 
 TEST_F(StackTest, OnlyTheStockIsTouchable) {
