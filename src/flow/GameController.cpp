@@ -285,11 +285,6 @@ bool GameController::IsCardMoving() const {
     return false;
 }
 
-void GameController::OnApplicationPause(bool paused) {
-    if (!paused || !gameLogic_ || IsAutoPlay() || IsWin() || !gameLogic_->IsGamePlayStete()) return;
-    gameLogic_->Save();
-}
-
 // ---- clock
 
 void GameController::Update() {

@@ -120,8 +120,6 @@ class GameController : public engine::Component,
   protected:
     void Awake() override;
     void Update() override;
-    // Going to the background writes the game in progress.
-    void OnApplicationPause(bool paused) override;
 
   private:
     [[nodiscard]] table::Card* FindTappedCard(const engine::PointerEventData& eventData) const;

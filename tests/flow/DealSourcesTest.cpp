@@ -196,6 +196,23 @@ TEST_F(LevelManagerTest, UnusableDatabasesAnswerNoDeal) {
     }
 }
 
+TEST_F(LevelManagerTest, ThePackagedDatabaseDealsWholeDecksForBothDrawCounts) {
+    const std::filesystem::path packaged =
+        std::filesystem::path(SOLITAIRE_ASSETS_DIR) / DatabaseReader::kPackagedFile;
+    LevelManager& manager = Start(packaged, /*playTime=*/1);
+    for (int draw : {1, 3}) {
+        ASSERT_GE(manager.cache[draw].size(), 40u) << draw;
+        for (const auto& level : {manager.Next(draw), manager.Daily(draw, {2027, 12, 31})}) {
+            ASSERT_TRUE(level) << draw;
+            auto ids = level->GetCardIds();
+            ASSERT_TRUE(ids) << level->ToString();
+            std::sort(ids->begin(), ids->end());
+            for (int id = 0; id < 52; ++id)
+                EXPECT_EQ(ids->at(static_cast<std::size_t>(id)), id) << level->ToString();
+        }
+    }
+}
+
 TEST_F(LevelManagerTest, TheDatabaseIsOnlyRead) {
     WriteDealTable(database(), 1, ActiveDeals(3));
     DatabaseReader& reader = DatabaseReader::Create(app, database());

@@ -11,6 +11,7 @@
 
 #include "data/DataSetting.h"
 #include "engine/App.h"
+#include "engine/Component.h"
 #include "engine/audio/SoundBus.h"
 #include "engine/input/EventSystem.h"
 #include "flow/CardTableBuilder.h"
@@ -65,6 +66,16 @@ inline std::string CardsText(const std::vector<int>& ids) {
     return text;
 }
 
+// The screen router's part: going to the background writes the game in progress.
+class BackgroundSave : public engine::Component {
+  protected:
+    void OnApplicationPause(bool paused) override {
+        auto* logic = table::ShareData::Get().gameLogic;
+        if (paused && logic && !table::ShareData::IsAutoPlay() && !logic->IsWin() && logic->IsGamePlayStete())
+            logic->Save();
+    }
+};
+
 class GameWorld {
   public:
     struct Options {
@@ -83,6 +94,7 @@ class GameWorld {
         app_.StepFrames(1);
         PlayerManager::Instance()->Init();
         controller_ = &CardTableBuilder::Build(app_, MyOrientation::Portrait);
+        app_.CreateNode("UIControl").AddComponent<BackgroundSave>();
         app_.Service<engine::SoundBus>().SetPlayer(
             [this](const std::string& clip) { sounds.push_back(clip); });
         EventManager::Instance()->AddListener(MsgType::Game_Card_Move,

@@ -77,6 +77,24 @@ TEST_F(SecondaryDealListsTest, StreamingRoundsReadPilesOfSuitRankCards) {
     EXPECT_EQ(board.GetSolvableRound()->cardList[0][0].suit, 0);
 }
 
+TEST(PackagedDealListsTest, EveryGroupFillsItsWindowWithWholeDeals) {
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        engine::AppOptions options;
+        options.seed = seed;
+        engine::App app(options);
+        DataLevelCsv& csv = *DataLevelCsv::Instance();
+        for (const auto* group : {&csv.allLevelData1, &csv.allLevelData2, &csv.allLevelData3})
+            EXPECT_EQ(group->size(), 200u) << seed;
+        EXPECT_FALSE(csv.allLevelData4.empty());
+        EXPECT_FALSE(csv.allDailyLevelData.empty());
+        for (int index = 1; index <= 4; ++index) EXPECT_FALSE(csv.GetLevelData(1, index).empty()) << index;
+        GameBoardData& board = *GameBoardData::Instance();
+        board.Load();
+        EXPECT_FALSE(board.roundList.empty());
+        EXPECT_FALSE(board.dailyRoundList.empty());
+    }
+}
+
 TEST_F(SecondaryDealListsTest, MissingFilesGiveEmptyLists) {
     Start();
     GameBoardData& board = *GameBoardData::Instance();
