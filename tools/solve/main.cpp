@@ -176,9 +176,14 @@ int Classify(const Options& options) {
     double total = 0;
     for (int v = 0; v < 3; ++v) {
         total += time[v];
-        if (count[v])
-            std::printf("time per %-7s deal: mean %.3f ms, max %.3f ms\n", names[v], 1e3 * time[v] / count[v],
-                        1e3 * maxTime[v]);
+        if (!count[v]) continue;
+        std::vector<double> times;
+        for (const auto& o : outcomes)
+            if (static_cast<int>(o.verdict) == v) times.push_back(o.seconds);
+        std::sort(times.begin(), times.end());
+        std::printf("time per %-7s deal: mean %.3f ms, median %.3f ms, 90%% %.3f ms, max %.3f ms\n", names[v],
+                    1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
+                    1e3 * times[times.size() * 9 / 10], 1e3 * maxTime[v]);
     }
     std::printf("time per deal: mean %.3f ms (one thread), wall %.2f s, states per deal %.0f\n",
                 options.deals ? 1e3 * total / options.deals : 0.0, wall,
