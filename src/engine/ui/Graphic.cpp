@@ -8,7 +8,9 @@ namespace engine {
 float Graphic::EffectiveAlpha() const {
     float a = color_.a;
     for (const Node* n = &node(); n; n = n->parent())
-        for (auto* group : n->GetComponents<CanvasGroup>()) a *= group->alpha;
+        for (const auto& c : n->components())  // no list built: this runs for every graphic every frame
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && !c->isDestroying())
+                a *= group->alpha;
     return a;
 }
 
