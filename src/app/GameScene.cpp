@@ -1,13 +1,55 @@
 #include "app/GameScene.h"
 
+#include "app/TableHarness.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/resources/PrefabLoader.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "flow/DatabaseReader.h"
+#include "flow/DeviceOrientationChange.h"
+#include "flow/MyOrientation.h"
+#include "screens/DemoScript.h"
+#include "screens/ScreenComponents.h"
+#include "screens/ShowFPS.h"
+#include "screens/UIGame.h"
 
 namespace app {
 
-GameScene::GameScene(engine::App& app) : app_(app) {
-    // The screens bring the game up through the loading screen; until they are part of the build the
-    // scene stays empty and the window shows the table's felt colour.
-    engine::Log::Info("game scene: no screens in this build yet");
+GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<TableHarness>(app)) {
+    screens::ScreenComponents::Register();
+    const auto& resources = app.Service<engine::Resources>();
+    flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
+    if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {
+        engine::Log::Error("game scene: the screen router's template is missing");
+        return;
+    }
+    WatchOrientation();
+    AddDevelopmentOverlays();
+}
+
+GameScene::~GameScene() = default;
+
+// Turning the device (or resizing the window across square) lays the game screen out again.
+void GameScene::WatchOrientation() {
+    engine::Node& watch = app_.CreateNode("DeviceOrientationChange");
+    auto* change = watch.AddComponent<flow::DeviceOrientationChange>();
+    change->OnResolutionChange.push_back([&app = app_] {
+        screens::UIGame* game = screens::UIGame::gInstance();
+        if (!game) return;
+        const auto wanted =
+            app.screen().isLandscape() ? flow::MyOrientation::Landscape : flow::MyOrientation::Portrait;
+        if (wanted != game->GetCurrentMyOrientation()) game->ChangeOrientation(wanted, false);
+    });
+}
+
+void GameScene::AddDevelopmentOverlays() {
+#ifndef NDEBUG
+    engine::Node& layer = app_.CreateNode("DevelopmentOverlays");
+    layer.AddComponent<engine::Canvas>()->sortingOrder = 100;
+    layer.CreateChild("ShowFPS").AddComponent<screens::ShowFPS>();
+    layer.CreateChild("DemoScript").AddComponent<screens::DemoScript>();
+#endif
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #pragma once
-// Builds the game's scene in a fresh app: the screens, the table and the services they need.
+// Builds the game's scene in a fresh app: the screen router with its layers, the loading screen and
+// the game screen, the deal database, the orientation watch, and the harness's view of the table.
+
+#include <memory>
 
 #include "engine/App.h"
 
@@ -10,12 +13,16 @@ class HarnessGame;
 class GameScene {
   public:
     explicit GameScene(engine::App& app);
-    // What the automation harness sees of the table; none before the table exists.
-    [[nodiscard]] const HarnessGame* harness() const { return harness_; }
+    ~GameScene();
+    // What the automation harness sees of the table.
+    [[nodiscard]] const HarnessGame* harness() const { return harness_.get(); }
 
   private:
+    void WatchOrientation();
+    void AddDevelopmentOverlays();
+
     engine::App& app_;
-    const HarnessGame* harness_ = nullptr;
+    std::unique_ptr<HarnessGame> harness_;
 };
 
 }  // namespace app

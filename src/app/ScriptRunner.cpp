@@ -165,6 +165,18 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     } else if (cmd == "prefs") {
         if (!want(1)) return false;
         return WriteJson(w[1], PrefsDump(), error);
+    } else if (cmd == "screen") {
+        // Turns or resizes the simulated device: the screen the app sees changes, then one frame runs.
+        int width = 0, height = 0;
+        const auto x = w.size() == 2 ? w[1].find('x') : std::string::npos;
+        if (x == std::string::npos || !ToInt(w[1].substr(0, x), width) || !ToInt(w[1].substr(x + 1), height) ||
+            width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+            error = "screen takes WIDTHxHEIGHT";
+            return false;
+        }
+        app_.screen().width = width;
+        app_.screen().height = height;
+        Frames(1);
     } else if (cmd == "quit") {
         quit_ = true;
     } else {

@@ -5,6 +5,7 @@
 //   drag X1 Y1 X2 Y2 [SECONDS]                    tap-card ID        tap-pile ID   drag-card ID PILE
 //   click NODE_PATH         key back              background         foreground
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
+//   screen WxH              (turns or resizes the simulated screen)
 //
 // Coordinates are window pixels with the origin at the top left. '#' starts a comment. A bad line stops
 // the run with a message naming the line.

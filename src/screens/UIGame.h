@@ -38,7 +38,8 @@ class UIGame : public UIDialog {
     // The button bar's room beside the table: below it in portrait, at the hand's side in landscape.
     static constexpr int kBarSize = 130;
     static constexpr float kPortraitInfoHeight = 92;    // the score bar over the table's top margin
-    static constexpr float kLandscapeInfoHeight = 300;  // the score block atop the landscape side bar
+    static constexpr float kLandscapeInfoHeight = 280;  // the score block atop the landscape side bar
+    static constexpr float kLandscapeButtonScale = 0.78f;
 
     // Insets of the table panel, in reference units.
     struct RectOffset {

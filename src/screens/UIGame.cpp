@@ -1,0 +1,659 @@
+#include "screens/UIGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/DataGameDaily.h"
+#include "data/DataGameUser.h"
+#include "data/DataSetting.h"
+#include "data/DataStatistics.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "flow/GameController.h"
+#include "flow/GameLogic.h"
+#include "flow/PlayerManager.h"
+#include "flow/TableSize.h"
+#include "flow/TableTools.h"
+#include "flow/messages/EventManager.h"
+#include "screens/UIControl.h"
+#include "screens/UISpritePool.h"
+#include "table/AutoComplete.h"
+#include "table/Card.h"
+#include "table/CardGame.h"
+#include "table/GameScore.h"
+#include "table/RecordList.h"
+#include "table/ShareData.h"
+#include "table/Stack.h"
+
+namespace screens {
+namespace {
+
+struct Registry {
+    engine::WeakRef<UIGame> instance;
+};
+
+template <class T>
+engine::WeakRef<T> WeakOf(T* component) {
+    return component ? component->template Weak<T>() : engine::WeakRef<T>{};
+}
+
+void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
+    if (engine::Node* n = node.Get()) n->SetActive(active);
+}
+
+}  // namespace
+
+UIGame* UIGame::gInstance() {
+    engine::App* app = engine::App::Current();
+    return app ? app->Service<Registry>().instance.Get() : nullptr;
+}
+
+// ---- creation and set-up
+
+void UIGame::Awake() {
+    app().Service<Registry>().instance = Weak<UIGame>();
+    UIDialog::Awake();
+    flow::TableTools::SetDragThresholdAndFrameRate(60);
+    ClearData();
+}
+
+void UIGame::OnDestroy() {
+    if (auto* events = flow::EventManager::Instance()) {
+        events->RemoveListener(flow::MsgType::Game_Card_Move, moveListener_);
+        events->RemoveListener(flow::MsgType::UI_MagicWand_VideoUse, wandListener_);
+    }
+}
+
+void UIGame::InitWidgets() {
+    auto node = [this](std::string_view name) {
+        engine::Node* found = FindWidget(name);
+        if (!found) engine::Log::Warning("UIGame: no widget " + std::string(name));
+        return found ? found->Weak() : engine::WeakRef<engine::Node>{};
+    };
+    panelTrans = node("Panel");
+    cardTable_ = node("CardTable");
+    topBar_ = node("TopBar");
+    bottomBar_ = node("BottomBar");
+    toggleButton_ = node("BtnSetBottomUpDown");
+    mMask = node("Mask");
+    mBtnAutoPlay = node("BtnAutoPlay");
+    mToggleUp = node("ToggleUp");
+    mToggleDown = node("ToggleDown");
+    mThemeTip = node("ThemeTip");
+    mGameTip = node("GameTip");
+    mBtnUndo = WeakOf(FindWidget<engine::Button>("BtnUndo"));
+    textScore = WeakOf(FindWidget<engine::Text>("textScore"));
+    textTime = WeakOf(FindWidget<engine::Text>("textTime"));
+    textMove = WeakOf(FindWidget<engine::Text>("textMove"));
+    textModeName = WeakOf(FindWidget<engine::Text>("textModeName"));
+    animPlayBottom = WeakOf(FindWidget<engine::TweenAnimation>("BtnShowTipGame"));
+    if (engine::Node* bar = bottomBar_.Get())
+        animsBottom = {WeakOf(bar->GetComponent<engine::TweenAnimation>())};
+    BindButtons();
+}
+
+void UIGame::BindButtons() {
+    auto bind = [this](const char* name, void (UIGame::*action)()) {
+        SetBtnOnClick(FindWidget<engine::Button>(name), [self = Weak<UIGame>(), action] {
+            if (UIGame* game = self.Get()) (game->*action)();
+        });
+    };
+    bind("BtnAutoPlay", &UIGame::BtnAutoPlay);
+    bind("BtnShowTipGame", &UIGame::BtnShowTipGame);
+    bind("BtnTheme", &UIGame::BtnTheme);
+    bind("BtnHint", &UIGame::BtnHint);
+    bind("BtnUndo", &UIGame::BtnUndo);
+    bind("BtnOption", &UIGame::BtnOption);
+    bind("BtnSetBottomUpDown", &UIGame::BtnSetBottomUpDown);
+}
+
+void UIGame::Start() {
+    if (auto* events = flow::EventManager::Instance())
+        wandListener_ = events->AddListener(flow::MsgType::UI_MagicWand_VideoUse,
+                                            [this](const flow::Message& m) { OnMagicWandVideoUse(m); });
+    // The controller hears the table's pointer events on the card table, so it lives there.
+    if (engine::Node* table = cardTable_.Get()) {
+        auto* controller = table->GetComponent<flow::GameController>();
+        if (!controller) controller = table->AddComponent<flow::GameController>();
+        gameController = controller->Weak<flow::GameController>();
+    }
+    if (UIControl* router = UIControl::gUIControl()) {
+        canvasList.clear();
+        for (auto* layer : {router->canvas.Get(), router->canvasFloat.Get(), router->canvasAd.Get()})
+            if (auto* scaler = layer ? layer->GetComponent<engine::CanvasScaler>() : nullptr)
+                canvasList.push_back(scaler->Weak<engine::CanvasScaler>());
+        if (engine::Node* bgLayer = router->node().Find("CanvasBg"))
+            bgCanvas = WeakOf(bgLayer->GetComponent<engine::CanvasScaler>());
+    }
+    myOrientation =
+        app().screen().isLandscape() ? flow::MyOrientation::Landscape : flow::MyOrientation::Portrait;
+    SetupOrientation();
+    StartRoutine(DelayedSetup());
+}
+
+void UIGame::SetupOrientation() {
+    // The desktop window has no orientation to request; the window's shape is the orientation.
+    UpdateReferenceResolution();
+    SetupGameTableSize(true);
+}
+
+engine::Routine UIGame::DelayedSetup() {
+    co_await engine::WaitEndOfFrame();
+    if (auto* players = flow::PlayerManager::Instance()) players->Init();
+    flow::GameController* controller = gameController.Get();
+    if (!controller) co_return;
+    controller->Init(IsLandscape());
+    const flow::GameState state = controller->GetGameState();
+    if (state == flow::GameState::Started || state == flow::GameState::Playing) {
+        isPlayingGame = true;
+        SetPlayBtnAnim(false);
+        isDraw3Card = controller->GetGameDifficulty() == table::ShareData::DIFFICULTY_3;
+        CheckForAutoPlay();
+    } else {
+        SetPlayBtnAnim(true);
+    }
+    flow::GameLogic* logic = gameLogic();
+    gameMode = logic && logic->GetGameType() == flow::GameType::Daily ? data::Define::GameMode::daily
+                                                                      : data::Define::GameMode::normal;
+    if (auto* events = flow::EventManager::Instance())
+        moveListener_ = events->AddListener(flow::MsgType::Game_Card_Move,
+                                            [this](const flow::Message& m) { OnCardMove(m); });
+    RefreshModeText();
+    SetCardSkin();
+    LayoutBars();
+}
+
+flow::GameLogic* UIGame::gameLogic() const {
+    return table::ShareData::Get().gameLogic;
+}
+
+// ---- show
+
+void UIGame::BeforeShow() {
+    SetBottomUp();
+    SetActive(mThemeTip, false);
+    SetActive(mGameTip, false);
+}
+
+void UIGame::AfterShow() {
+    if (!isLogined) {
+        isLogined = true;
+        UIControl* router = UIControl::gUIControl();
+        if (router && router->isNewDay)
+            if (auto* user = data::DataGameUser::Instance()) user->UpdateUmengData();
+    }
+    FirstStartGame();
+}
+
+void UIGame::FirstStartGame() {
+    auto* statistics = data::DataStatistics::Instance();
+    if (!statistics || !statistics->IsFirstStartGame()) return;
+    statistics->SetFirstGameStart();
+    StartGame();
+}
+
+void UIGame::ClearData() {
+    if (auto* t = textScore.Get()) t->SetText("0");
+    if (auto* t = textMove.Get()) t->SetText("0");
+    if (auto* t = textTime.Get()) t->SetText("00:00");
+    isWin = false;
+    canClick = true;
+    canHint = true;
+    SetActive(mBtnAutoPlay, false);
+    SetActive(mMask, false);
+}
+
+// ---- games
+
+void UIGame::StartGame() {
+    isPlayingGame = true;
+    SetPlayBtnAnim(false);
+    ClearData();
+    auto* setting = data::DataSetting::Instance();
+    isDraw3Card = setting && !setting->GetGameCardNum();
+    if (auto* controller = gameController.Get()) controller->StopAllHint();
+    if (auto* players = flow::PlayerManager::Instance()) players->SavePlayTime();
+    if (flow::GameLogic* logic = gameLogic()) {
+        if (gameMode == data::Define::GameMode::daily) {
+            auto* daily = data::DataGameDaily::Instance();
+            const auto date = daily ? daily->dataGameDailySave.SelectDateTime() : std::nullopt;
+            logic->NewGame(flow::GameType::Daily, date.value_or(app().localTime().Today()));
+        } else {
+            logic->NewGame(flow::GameType::Normal, app().localTime().Now());
+        }
+    }
+    if (auto* controller = gameController.Get()) controller->StartTimer();
+    RefreshModeText();
+}
+
+void UIGame::ReplayGame() {
+    ClearData();
+    if (flow::GameLogic* logic = gameLogic()) logic->ReplayGame();
+    if (auto* controller = gameController.Get()) controller->StartTimer();
+}
+
+void UIGame::SetGameEnd() {
+    isPlayingGame = false;
+    SetPlayBtnAnim(true);
+    ClearData();
+}
+
+void UIGame::SetPlayBtnAnim(bool anim) {
+    engine::TweenAnimation* pulse = animPlayBottom.Get();
+    if (!pulse) return;
+    if (anim) {
+        pulse->DORestart();
+        return;
+    }
+    // The pulse only scales, so the button's place in the bar is its rest position.
+    pulse->DOPause();
+    const float rest = IsLandscape() ? kLandscapeButtonScale : 1.f;
+    pulse->node().SetLocalScale({rest, rest, 1});
+}
+
+void UIGame::RefreshModeText() {
+    engine::Text* text = textModeName.Get();
+    auto* setting = data::DataSetting::Instance();
+    if (!text || !setting) return;
+    UIGame* screen = gInstance();
+    const bool daily = (screen ? screen->gameMode : gameMode) == data::Define::GameMode::daily;
+    text->SetText(setting->GetTextByKey(daily ? "DAILY" : "CLASSIC"));
+}
+
+void UIGame::RefreshThemeTip() {
+    SetActive(mThemeTip, false);
+}
+
+void UIGame::RefreshGameTip() {
+    auto* daily = data::DataGameDaily::Instance();
+    if (!daily) return;
+    const engine::DateTime today = app().localTime().Today();
+    const data::DataDayState* day = daily->GetOneDaySave(today.year, today.month, today.day);
+    SetActive(mGameTip, !day || day->dayState != data::Define::DayState::isFinish);
+}
+
+void UIGame::FixedUpdate() {
+    const table::GameScore* score = table::ShareData::Get().gameScore;
+    if (!score) return;
+    if (auto* t = textScore.Get()) t->SetText(std::to_string(score->GetScore()));
+    if (auto* t = textMove.Get()) t->SetText(std::to_string(score->GetStep()));
+    if (auto* t = textTime.Get()) t->SetText(score->TimeString());
+}
+
+// ---- queries
+
+bool UIGame::IsAutoPlay() const {
+    const flow::GameController* controller = gameController.Get();
+    return controller && controller->IsAutoPlay();
+}
+
+flow::GameState UIGame::GetGameState() const {
+    const flow::GameController* controller = gameController.Get();
+    return controller ? controller->GetGameState() : flow::GameState::UnStart;
+}
+
+bool UIGame::CanReplayGame() const {
+    const flow::GameState state = GetGameState();
+    return state == flow::GameState::Playing || state == flow::GameState::Started;
+}
+
+bool UIGame::GetGameMode() const {
+    const flow::GameLogic* logic = gameLogic();
+    return logic && logic->GetGameType() == flow::GameType::Daily;
+}
+
+void UIGame::SetUndoBtnCanClick(bool can) {
+    if (engine::Button* undo = mBtnUndo.Get(); undo && undo->interactable != can) undo->interactable = can;
+}
+
+void UIGame::SaveGame() {
+    if (flow::GameLogic* logic = gameLogic()) logic->Save();
+}
+
+// ---- buttons
+
+void UIGame::CheckForAutoPlay() {
+    if (IsAutoPlay()) return;
+    flow::GameLogic* logic = gameLogic();
+    SetActive(mBtnAutoPlay, logic && logic->CheckForAutoCompleteButton());
+}
+
+void UIGame::BtnAutoPlay() {
+    SetActive(mMask, true);
+    SetActive(mBtnAutoPlay, false);
+    SaveGame();
+    if (table::AutoComplete* autoComplete = table::ShareData::Get().autoComplete) autoComplete->Start();
+}
+
+void UIGame::BtnHint() {
+    if (!canHint || !isPlayingGame) return;
+    flow::GameController* controller = gameController.Get();
+    if (controller && controller->Hint() == table::Hint::Mode::Null) CheckNoMoreMove();
+}
+
+void UIGame::CheckNoMoreMove() {
+    flow::GameController* controller = gameController.Get();
+    table::CardGame* game = table::ShareData::Get().currentGame;
+    if (!controller || !game || controller->IsAutoPlay()) return;
+    if (GetGameState() != flow::GameState::Playing) return;
+    if (!game->GetMainStack().cardList.empty()) return;
+    if (game->HintTest()) return;
+    engine::Log::Info("Game_NoMoreMove");
+    const bool canUse = controller->FindMagicMove().has_value();
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipNoMoreMove(canUse, true);
+}
+
+void UIGame::BtnUndo() {
+    flow::GameController* controller = gameController.Get();
+    flow::GameLogic* logic = gameLogic();
+    table::ShareData& share = table::ShareData::Get();
+    if (!isPlayingGame || !controller || !logic || !share.currentGame || !share.recordList) return;
+    if (controller->IsCardMoving() || controller->IsWin() || share.currentGame->IsAutoPlay()) return;
+    if (!logic->IsGamePlayStete() || !share.recordList->Undo()) return;
+    CheckForAutoPlay();
+    controller->StopAllHint();
+    if (share.gameScore) share.gameScore->Undo();
+}
+
+bool UIGame::TemplateExists(const char* name) {
+    static constexpr std::string_view kJson[] = {".json"};
+    return engine::App::Current()
+        ->Service<engine::Resources>()
+        .Find(std::string("Prefabs/") + name, kJson)
+        .has_value();
+}
+
+void UIGame::BtnShowTipGame() {
+    // Until the game menu ships, its button deals the next game itself.
+    if (!TemplateExists("UITipGame")) {
+        if (!IsAutoPlay()) StartGame();
+        return;
+    }
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipGame(true);
+}
+
+void UIGame::BtnTheme() {
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipTheme(true);
+}
+
+void UIGame::BtnOption() {
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipOption(true);
+}
+
+void UIGame::BtnSetBottomUpDown() {
+    for (const auto& ref : animsBottom) {
+        engine::TweenAnimation* piece = ref.Get();
+        if (!piece) continue;
+        if (bottomIsDown) {
+            piece->DOPlayBackwards();
+            SetActive(mToggleDown, true);
+            SetActive(mToggleUp, false);
+        } else {
+            piece->DOPlayForward();
+            SetActive(mToggleUp, true);
+            SetActive(mToggleDown, false);
+        }
+    }
+    bottomIsDown = !bottomIsDown;
+}
+
+void UIGame::SetBottomUp() {
+    if (bottomIsDown) {
+        for (const auto& ref : animsBottom)
+            if (engine::TweenAnimation* piece = ref.Get()) piece->DOPlayBackwards();
+        bottomIsDown = false;
+    }
+    SetActive(mToggleDown, true);
+    SetActive(mToggleUp, false);
+}
+
+void UIGame::BackKey() {
+    UIControl* router = UIControl::gUIControl();
+    const std::size_t floating = router ? router->OpenDialogsUnder("CanvasFloat").size() : 0;
+    const std::size_t ads = router ? router->OpenDialogsUnder("CanvasAd").size() : 0;
+    engine::Log::Info("uiList.Length " + std::to_string(floating) + " uiList2.Length " + std::to_string(ads));
+    if (floating == 0 && ads == 0) engine::Log::Info("quit confirmation asked of the ad policy");
+}
+
+// ---- card moves and the win
+
+void UIGame::OnCardMove(const flow::Message&) {
+    flow::GameLogic* logic = gameLogic();
+    flow::GameController* controller = gameController.Get();
+    if (!logic || !controller) return;
+    if (!isWin) {
+        if (table::CardGame* game = table::ShareData::Get().currentGame) game->TestAfterMove();
+        controller->StartTimer();
+    }
+    CheckForAutoPlay();
+    logic->TestIfWon();
+    if (!logic->IsWin()) {
+        CheckNoMoreMove();
+        return;
+    }
+    if (isWin) return;  // the sequence runs once per game
+    controller->StopAllHint();
+    WinSequence();
+}
+
+void UIGame::WinSequence() {
+    if (auto* controller = gameController.Get()) controller->StopTimer();
+    SetActive(mBtnAutoPlay, false);
+    SetActive(mMask, true);
+    isWin = true;
+    const table::GameScore* score = table::ShareData::Get().gameScore;
+    if (auto* statistics = data::DataStatistics::Instance(); statistics && score)
+        statistics->WinBattle(isDraw3Card, score->GetScore(), score->GetStep(), int(score->GetTime()));
+    for (table::Card* card : table::ShareData::Get().cards)
+        if (card) card->node().SetActive(false);
+    if (flow::GameLogic* logic = gameLogic()) logic->SetGameComplete();
+    if (gameMode == data::Define::GameMode::daily) FinishDailyChallenge();
+    if (auto* statistics = data::DataStatistics::Instance()) statistics->SetCoin(kWinCoins);
+    StartRoutine(WinDialogAfterDelay());
+}
+
+void UIGame::FinishDailyChallenge() {
+    auto* daily = data::DataGameDaily::Instance();
+    if (!daily) return;
+    const auto date = daily->dataGameDailySave.SelectDateTime();
+    if (!date) return;
+    UIControl* router = UIControl::gUIControl();
+    const data::DataDayState* day = daily->GetOneDaySave(date->year, date->month, date->day);
+    if (router && (!day || day->dayState != data::Define::DayState::isFinish))
+        router->SetTipDailyState(true, false, false);
+    const table::GameScore* score = table::ShareData::Get().gameScore;
+    daily->FinishOneDailyChallenge(date->year, date->month, date->day, data::Define::DayState::isFinish, 3,
+                                   score ? score->GetScore() : 0);
+    const data::DataMonthState* month = daily->GetOneMonthSave(date->year, date->month);
+    const int finished = month ? data::DataGameDaily::GetOneMonthFinishDaysCount(*month) : 0;
+    engine::Log::Info("Daily finish count " + std::to_string(finished));
+    const bool monthDone =
+        finished >= 30 || finished >= engine::DateTime::DaysInMonth(date->year, date->month);
+    if (router && monthDone && month && !month->hasGetReward) router->SetTipDailyState(false, true, false);
+    if (router) router->SetTipDailyState(false, false, true);
+}
+
+engine::Routine UIGame::WinDialogAfterDelay() {
+    co_await engine::Wait(kWinDialogDelay);
+    UIControl* router = UIControl::gUIControl();
+    if (router) router->ShowTipWin(true);
+    SetActive(mMask, false);
+    // Until the win dialog ships, the table waits for the next game as the dialog would leave it.
+    if (!TemplateExists("UITipWin")) SetGameEnd();
+}
+
+void UIGame::OnMagicWandVideoUse(const flow::Message&) {
+    flow::GameController* controller = gameController.Get();
+    flow::GameLogic* logic = gameLogic();
+    table::CardGame* game = table::ShareData::Get().currentGame;
+    if (!controller || !logic || !game) return;
+    if (controller->IsCardMoving() || controller->IsWin() || game->IsAutoPlay() || !logic->IsGamePlayStete())
+        return;
+    controller->StartMagicMove();
+}
+
+// ---- layout
+
+void UIGame::UpdateReferenceResolution() {
+    const float w = float(table::ShareData::GetReferenceScreenWidth());
+    const float h = float(table::ShareData::GetReferenceScreenHeight());
+    const engine::Vector2 reference = IsLandscape() ? engine::Vector2{h, w} : engine::Vector2{w, h};
+    for (const auto& ref : canvasList)
+        if (engine::CanvasScaler* scaler = ref.Get()) scaler->SetReferenceResolution(reference);
+    if (engine::CanvasScaler* bgScaler = bgCanvas.Get())
+        bgScaler->SetMatchWidthOrHeight(w > float(table::ShareData::RESOURCE_SCREEN_WIDTH) ? 0.f : 1.f);
+}
+
+bool UIGame::IsLeftHand() const {
+    return table::ShareData::IsLeftHand();
+}
+
+UIGame::RectOffset UIGame::GetGameTableRectOffset() const {
+    // Only an iOS device with a notch reserves room for it; the desktop and Android never do.
+    table::ShareData::Get().HasNotch = false;
+    RectOffset offset;
+    // The button bar sits beside the table so no button ever covers a card.
+    if (IsLandscape())
+        (IsLeftHand() ? offset.left : offset.right) = kBarSize;
+    else
+        offset.bottom = kBarSize;
+    return offset;
+}
+
+void UIGame::SetupGameTableSize(bool updateTableSize) {
+    const RectOffset offset = GetGameTableRectOffset();
+    if (engine::Node* panel = panelTrans.Get()) {
+        panel->SetAnchors({0, 0}, {1, 1});
+        panel->SetPivot({0.5f, 0.5f});
+        // Inset: the minimum corner by (left, bottom), the maximum by (-right, -top).
+        panel->SetSizeDelta({-float(offset.left + offset.right), -float(offset.top + offset.bottom)});
+        panel->SetAnchoredPosition(
+            {float(offset.left - offset.right) / 2, float(offset.bottom - offset.top) / 2});
+    }
+    if (updateTableSize)
+        flow::TableSize::SetGameTableSize(myOrientation,
+                                          {offset.left, offset.right, offset.top, offset.bottom});
+    LayoutBars();
+}
+
+void UIGame::ChangeOrientation(flow::MyOrientation value, bool) {
+    myOrientation = value;
+    if (value == flow::MyOrientation::Auto) return;
+    StartRoutine(Relayout(value));
+}
+
+engine::Routine UIGame::Relayout(flow::MyOrientation orientation) {
+    co_await engine::WaitFixedStep();
+    UpdateReferenceResolution();
+    SetupGameTableSize(false);
+    co_await engine::WaitFixedStep();
+    flow::GameController* controller = gameController.Get();
+    if (!controller) co_return;
+    if (orientation == flow::MyOrientation::Landscape)
+        controller->ChangeLandscapeLayout();
+    else
+        controller->ChangePortraitLayout();
+}
+
+void UIGame::ChangeOrientationOnSetting(flow::MyOrientation value) {
+    if (value == flow::MyOrientation::Auto) return;
+    ChangeOrientation(value, false);
+}
+
+void UIGame::RefreshHandType() {
+    ChangeOrientation(myOrientation, false);
+}
+
+void UIGame::LayoutBars() {
+    const bool landscape = IsLandscape();
+    const bool left = IsLeftHand();
+    // A slid-down bar comes back before it moves; its slide starts again from the new place.
+    bottomIsDown = false;
+    SetActive(mToggleDown, true);
+    SetActive(mToggleUp, false);
+    for (const auto& ref : animsBottom)
+        if (engine::TweenAnimation* piece = ref.Get()) piece->DOKill();
+    const float bar = float(kBarSize);
+    const float side = left ? 0.f : 1.f;
+    if (engine::Node* top = topBar_.Get()) {
+        if (landscape) {
+            top->SetAnchors({side, 1}, {side, 1});
+            top->SetPivot({side, 1});
+            top->SetSizeDelta({bar, kLandscapeInfoHeight});
+        } else {
+            top->SetAnchors({0, 1}, {1, 1});
+            top->SetPivot({0.5f, 1});
+            top->SetSizeDelta({0, kPortraitInfoHeight});
+        }
+        top->SetAnchoredPosition({0, 0});
+        ArrangeChildren(*top, {"ModeName", "StatScore", "StatTime", "StatMove"}, landscape, false);
+    }
+    if (engine::Node* bottom = bottomBar_.Get()) {
+        if (landscape) {
+            bottom->SetAnchors({side, 0}, {side, 1});
+            bottom->SetPivot({side, 0});
+            bottom->SetSizeDelta({bar, -kLandscapeInfoHeight});
+            bottom->SetAnchoredPosition({0, 0});
+        } else {
+            bottom->SetAnchors({0, 0}, {1, 0});
+            bottom->SetPivot({0.5f, 0});
+            bottom->SetSizeDelta({0, bar});
+            bottom->SetAnchoredPosition({0, 0});
+        }
+        // The buttons used most sit nearest the playing thumb.
+        ArrangeChildren(*bottom, {"BtnShowTipGame", "BtnOption", "BtnTheme", "BtnHint", "BtnUndo"}, landscape,
+                        left != landscape);
+    }
+    SetActive(toggleButton_, !landscape);
+    if (engine::Node* autoPlay = mBtnAutoPlay.Get()) {
+        autoPlay->SetAnchors({0.5f, 0}, {0.5f, 0});
+        autoPlay->SetPivot({0.5f, 0});
+        const float tableCentre = landscape ? (left ? bar / 2 : -bar / 2) : 0.f;
+        autoPlay->SetAnchoredPosition({tableCentre, landscape ? 24.f : bar + 24.f});
+    }
+}
+
+void UIGame::ArrangeChildren(engine::Node& bar, std::initializer_list<std::string_view> names, bool vertical,
+                             bool reversed) {
+    std::vector<engine::Node*> items;
+    for (std::string_view name : names)
+        if (engine::Node* item = bar.Find(name)) items.push_back(item);
+    if (reversed) std::reverse(items.begin(), items.end());
+    const float n = float(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const float at = (float(i) + 0.5f) / n;
+        const engine::Vector2 anchor = vertical ? engine::Vector2{0.5f, 1 - at} : engine::Vector2{at, 0.5f};
+        items[i]->SetAnchors(anchor, anchor);
+        items[i]->SetAnchoredPosition({0, 0});
+        // The landscape side bar is shorter than the row of buttons is wide.
+        const float scale = vertical && bar.name() == "BottomBar" ? kLandscapeButtonScale : 1.f;
+        items[i]->SetLocalScale({scale, scale, 1});
+    }
+}
+
+// ---- card skin
+
+void UIGame::SetCardSkin() {
+    auto* setting = data::DataSetting::Instance();
+    UIControl* router = UIControl::gUIControl();
+    if (!setting || !router) return;
+    const int theme = setting->GetTheme();
+    if (theme < 0 || theme >= int(router->themeList.size())) return;
+    const std::vector<int>& entry = router->themeList[std::size_t(theme)];
+    const std::string back = "g_card_back_a_small_" + std::to_string(entry[1]);
+    const bool hasBack = UISpritePool::Instance() && UISpritePool::Instance()->GetUISpriteByName(back);
+    const int style = entry[0] == 1 ? 2 : 1;
+    engine::Log::Info("SetCardfront : " + std::to_string(style));
+    for (table::Card* card : table::ShareData::Get().cards) {
+        if (!card) continue;
+        if (hasBack) card->SetCardBackStyle(back);
+        card->SetStyle(style);
+    }
+}
+
+}  // namespace screens

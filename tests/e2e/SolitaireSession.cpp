@@ -1,0 +1,42 @@
+#include "e2e/SolitaireSession.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+
+int SolitaireSession::Run(const std::vector<std::string>& lines) {
+    std::filesystem::create_directories(dataDir_);
+    const auto script = dataDir_.parent_path() / "script.txt";
+    {
+        std::ofstream out(script);
+        for (const auto& line : lines) {
+            if (line.rfind("dump ", 0) == 0)
+                out << "dump " << File(line.substr(5) + ".json").string() << '\n';
+            else
+                out << line << '\n';
+        }
+    }
+    // The paths are the test's own temporary folder; nothing outside reaches this command line.
+    const std::string command = "'" + binary_.string() +
+                                "' --headless --seed 7 --now 2026-03-02T10:00:00 --data-dir '" +
+                                dataDir_.string() + "' --script '" + script.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    log_.clear();
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) log_.append(buffer, n);
+    return pclose(pipe);
+}
+
+nlohmann::json SolitaireSession::Dump(const std::string& name) const {
+    std::ifstream in(File(name + ".json"));
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+bool SolitaireSession::LogContains(const std::string& text) const {
+    return log_.find(text) != std::string::npos;
+}
+
+}  // namespace e2e

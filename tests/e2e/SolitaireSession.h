@@ -1,0 +1,54 @@
+#pragma once
+// Runs the built game headless on a script, as a player's session would, and reads back its dumps:
+// each run is a separate process on the same data folder, so a later run sees what an earlier one
+// saved.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class SolitaireSession {
+  public:
+    SolitaireSession(std::filesystem::path binary, std::filesystem::path dataDir)
+        : binary_(std::move(binary)), dataDir_(std::move(dataDir)) {}
+
+    // Runs the script lines (fixed clock and seed, so every fresh install deals the same game); every "dump
+    // NAME" writes NAME.json in the data folder's parent. Answers the process's exit status; its log is kept
+    // for LogContains.
+    int Run(const std::vector<std::string>& lines);
+    [[nodiscard]] nlohmann::json Dump(const std::string& name) const;
+    [[nodiscard]] bool LogContains(const std::string& text) const;
+    [[nodiscard]] std::filesystem::path File(const std::string& name) const {
+        return dataDir_.parent_path() / name;
+    }
+
+  private:
+    std::filesystem::path binary_;
+    std::filesystem::path dataDir_;
+    std::string log_;
+};
+
+// The table's view of a dump.
+struct Table {
+    const nlohmann::json& dump;
+    [[nodiscard]] const nlohmann::json& Pile(int id) const { return dump["piles"][std::size_t(id)]; }
+    [[nodiscard]] std::size_t Count(int id) const { return Pile(id)["cards"].size(); }
+    [[nodiscard]] const nlohmann::json* Top(int id) const {
+        const auto& cards = Pile(id)["cards"];
+        return cards.empty() ? nullptr : &cards.back();
+    }
+};
+
+// Card ids: rank id % 13 + 1, suit id / 13 + 1 (odd suits black).
+inline int Rank(int id) {
+    return id % 13 + 1;
+}
+inline bool IsRed(int id) {
+    return (id / 13 + 1) % 2 == 0;
+}
+
+}  // namespace e2e
