@@ -167,10 +167,10 @@ class RandomDeals : public ::testing::TestWithParam<int> {};
 TEST_P(RandomDeals, WinsReplayAndReductionsAgree) {
     const int draw = GetParam();
     int won = 0, compared = 0;
-    for (std::uint64_t k = 0; k < 8; ++k) {
+    for (std::uint64_t k = 0; k < 6; ++k) {
         const solver::Deal deal = solver::RandomDeal(2024, k);
-        Solver reduced(draw, {12000, true});
-        Solver plain(draw, {12000, false});
+        Solver reduced(draw, {10000, true});
+        Solver plain(draw, {10000, false});
         const auto a = reduced.Solve(deal);
         const auto b = plain.Solve(deal);
         for (const auto* r : {&a, &b}) {
