@@ -4,7 +4,7 @@
 
 namespace solver {
 
-// Small, fully specified generator: the same seed gives the same deals on every platform, which
+// Small, fully defined generator: the same seed gives the same deals on every platform, which
 // the standard distributions do not promise.
 class SplitMix64 {
   public:
