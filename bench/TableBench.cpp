@@ -171,7 +171,8 @@ void BM_AutoCompleteStep(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AutoCompleteStep);
+// The untimed landing costs far more than the step: a fixed count keeps the run short.
+BENCHMARK(BM_AutoCompleteStep)->Iterations(3000);
 
 }  // namespace
 
