@@ -79,6 +79,8 @@ TEST_F(GameFlowTest, APreparedDealPlayedByTapsToTheWin) {
         }
     // 24 stock taps, 24 waste taps, 28 column taps; 21 reveals; the bonus shrinks by 10 a move.
     EXPECT_EQ(world.score().GetStep(), 76);
+    EXPECT_EQ(std::count(world.sounds.begin(), world.sounds.end(), "se_drawcard1"), 24);
+    EXPECT_EQ(std::count(world.sounds.begin(), world.sounds.end(), "se_placecard"), 52);
     EXPECT_EQ(world.score().GetScore(), 24 * 200 + 28 * 100 + 21 * 500 + (2000 - 760));
     EXPECT_TRUE(world.logic().IsWin());
     EXPECT_EQ(world.logic().GetGameState(), GameState::Complete);

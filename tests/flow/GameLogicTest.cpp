@@ -153,6 +153,20 @@ TEST_F(GameLogicTest, TheMagicWandLiftsTheLowestCandidateAndLeavesNothingToUndo)
     EXPECT_TRUE(world.records().IsEmpty());
 }
 
+TEST_F(GameLogicTest, ARefusedTapShakesTheCardWithTheCardsAboveIt) {
+    GameWorld world(Options());
+    world.NewGame();
+    world.Lay(1, {CardId(1, 5), CardId(2, 4)});  // nothing takes a black five
+    world.sounds.clear();
+    world.Press(world.TapPoint(CardId(1, 5)));
+    world.Release(world.TapPoint(CardId(1, 5)));
+    EXPECT_EQ(world.Shaking(), 2);
+    EXPECT_EQ(world.card(CardId(2, 4)).GetState(), table::Card::State::Shake);
+    EXPECT_EQ(world.sounds, (std::vector<std::string>{"se_errowcard"}));
+    EXPECT_EQ(world.score().GetStep(), 0);
+    EXPECT_FALSE(world.controller().onTapped);
+}
+
 TEST_F(GameLogicTest, HintsAreRefusedWithoutAGameInPlay) {
     GameWorld world(Options());
     EXPECT_EQ(world.controller().Hint(), table::Hint::Mode::Undefine);
