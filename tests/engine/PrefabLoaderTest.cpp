@@ -214,3 +214,21 @@ TEST_F(PrefabLoaderTest, FieldsOfTheWrongTypeKeepTheirDefaults) {
 }
 
 }  // namespace
+
+TEST_F(PrefabLoaderTest, ReferencesInsideANestedTemplateAreWiredToItsOwnNodes) {
+    // The nested template's references are resolved after the whole build, from its own root.
+    Write("Prefabs/Tabs.json", R"({"name": "Tabs", "components": [{"component": "ToggleGroup"}],
+        "children": [{"name": "A", "components": [{"component": "Toggle", "group": ".", "isOn": true}]},
+                     {"name": "B", "components": [{"component": "Toggle", "group": "."}]}]})");
+    Write("Prefabs/Holder.json",
+          R"({"name": "Holder", "children": [{"prefab": "Prefabs/Tabs", "name": "Left"},
+        {"prefab": "Prefabs/Tabs", "name": "Right"}]})");
+    Node* root = Load("Prefabs/Holder");
+    ASSERT_NE(root, nullptr);
+    for (const char* side : {"Left", "Right"}) {
+        auto* group = root->Find(side)->GetComponent<ToggleGroup>();
+        ASSERT_NE(group, nullptr) << side;
+        ASSERT_EQ(group->toggles().size(), 2u) << side;
+        EXPECT_EQ(&group->toggles()[1]->node(), root->Find(std::string(side) + "/B")) << side;
+    }
+}

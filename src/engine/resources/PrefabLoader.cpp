@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "engine/App.h"
 #include "engine/Log.h"
@@ -40,6 +41,8 @@ std::string LastSegment(std::string_view path) {
 struct PrefabLoader::Build {
     std::vector<std::string> open;
     std::vector<std::function<void()>> deferred;
+    // Contexts of nested templates live as long as the build: deferred steps may still use them.
+    std::vector<std::unique_ptr<PrefabContext>> nestedContexts;
 };
 
 PrefabLoader::PrefabLoader(App& app) : app_(app) {}
@@ -158,7 +161,8 @@ Node* PrefabLoader::BuildNested(const json& entry, Node& parent, Build& build, i
     build.open.push_back(path);
     Node& root = parent.CreateChild(F::String(*document, "name", LastSegment(path)));
     // The nested template resolves its own paths from its own root.
-    PrefabContext nested(root, path, build.deferred);
+    auto& nested =
+        *build.nestedContexts.emplace_back(std::make_unique<PrefabContext>(root, path, build.deferred));
     BuildNode(*document, parent, build, nested, depth, &root);
     root.SetActive(F::Bool(*document, "active", true));
     build.open.pop_back();
