@@ -57,7 +57,7 @@ class ScaledSpriteCache {
     std::list<Key> lru_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::size_t pixels_ = 0;
-    static constexpr std::size_t kMaxPixels = 8u << 20;  // about 32 MB of RGBA
+    static constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of RGBA: two full tables
 };
 
 }  // namespace engine
