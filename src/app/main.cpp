@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     if (cl->headless) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     } else {
+        std::error_code ec;
+        std::filesystem::create_directories(cl->options.dataDir, ec);  // the log lives beside the prefs
         engine::Log::SetFile((cl->options.dataDir / "solitaire.log").string());
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
     }
