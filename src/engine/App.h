@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +80,7 @@ class App {
     // T is built from the app when it takes one (T(App&)), so a service never guesses its app.
     template <class T>
     T& Service() {
-        const std::type_index key(typeid(T));
+        const void* const key = &serviceKey_<T>;
         if (auto it = services_.find(key); it != services_.end()) return *static_cast<T*>(it->second.get());
         std::shared_ptr<T> created;
         if constexpr (std::is_constructible_v<T, App&>)
@@ -180,7 +179,11 @@ class App {
     std::vector<Hook> hooks_;
     int lastHookId_ = 0;
 
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    // Keyed by an address per type, not by typeid: two files' unnamed-namespace types of the same
+    // name have equal type_info under clang with libstdc++, and would share one service.
+    template <class T>
+    static inline char serviceKey_ = 0;
+    std::unordered_map<const void*, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
 
     // Declared last so they die first, while the services above still exist.
