@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libssl-dev
   libcairo2-dev libpng-dev libmp3lame-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libclang-rt-dev  # libFuzzer for clang, used by scripts/fuzz.sh
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth
 )

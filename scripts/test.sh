@@ -19,3 +19,4 @@ for preset in debug asan; do
   echo "== $preset tests"
   ctest --preset "$preset"
 done
+if command -v clang++ >/dev/null; then bash scripts/fuzz.sh; fi
