@@ -31,7 +31,7 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--headless] [--script FILE]\n";
+           "                 [--headless] [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {

@@ -14,7 +14,23 @@ HeadlessRunner::~HeadlessRunner() {
     target_.reset();
 }
 
+void HeadlessRunner::Step(float dt) {
+    const auto start = FrameStats::Clock::now();
+    app_.Step(dt);
+    if (!stats_) return;
+    const auto updated = FrameStats::Clock::now();
+    std::string error;
+    Draw(error);
+    const auto drawn = FrameStats::Clock::now();
+    stats_->FirstFrameShown();
+    stats_->Add(FrameStats::Ms(updated - start), FrameStats::Ms(drawn - updated));
+}
+
 bool HeadlessRunner::Screenshot(const std::filesystem::path& file, std::string& error) {
+    return Draw(error) && target_->SavePng(file, error);
+}
+
+bool HeadlessRunner::Draw(std::string& error) {
     const auto& screen = app_.screen();
     if (!target_) {
         target_ = std::make_unique<engine::OffscreenTarget>(screen.width, screen.height);
@@ -30,12 +46,12 @@ bool HeadlessRunner::Screenshot(const std::filesystem::path& file, std::string& 
     if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(target_->renderer(), app_);
     renderer_->Render();
     SDL_RenderPresent(target_->renderer());
-    return target_->SavePng(file, error);
+    return true;
 }
 
 int HeadlessRunner::RunScript(const std::filesystem::path& script) {
     ScriptRunner::Hooks hooks;
-    hooks.step = [this](float dt) { app_.Step(dt); };
+    hooks.step = [this](float dt) { Step(dt); };
     hooks.screenshot = [this](const std::filesystem::path& file, std::string& error) {
         return Screenshot(file, error);
     };
@@ -46,6 +62,7 @@ int HeadlessRunner::RunScript(const std::filesystem::path& script) {
         std::fprintf(stderr, "solitaire: %s\n", error.c_str());
         return 2;
     }
+    if (stats_) std::fputs(stats_->Report().c_str(), stdout);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStats.h"
 #include "engine/App.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,8 @@ class HarnessGame;
 class HeadlessRunner {
   public:
     HeadlessRunner(engine::App& app, const HarnessGame* game);
+    // With frame stats, every frame is also drawn and both times are recorded.
+    void MeasureFrames(FrameStats* stats) { stats_ = stats; }
     ~HeadlessRunner();
 
     // Runs the script file; answers the process exit status (0 on success) and prints errors.
@@ -28,6 +31,10 @@ class HeadlessRunner {
     const HarnessGame* game_;
     std::unique_ptr<engine::OffscreenTarget> target_;
     std::unique_ptr<engine::Renderer> renderer_;
+    FrameStats* stats_ = nullptr;
+
+    void Step(float dt);
+    bool Draw(std::string& error);
 };
 
 }  // namespace app

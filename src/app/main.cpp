@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/GameScene.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
@@ -50,6 +51,7 @@ struct SdlSession {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launch = app::FrameStats::Clock::now();
     std::string error;
     auto cl = app::CommandLine::Parse(argc, argv, error);
     if (!cl) {
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         app::HeadlessRunner runner(app, scene.harness());
+        app::FrameStats stats(launch);
+        if (cl->benchmark) runner.MeasureFrames(&stats);
         return runner.RunScript(cl->script);
     }
     app::GameWindow window(app);

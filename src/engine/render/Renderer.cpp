@@ -183,7 +183,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
                            int(std::lround(corners[3].y - corners[0].y))};
         if (scaledSprites_) {
             if (SDL_Texture* scaled = scaledSprites_->Get(texture, src, dst.w, dst.h, color)) {
-                SDL_SetTextureAlphaMod(scaled, color.a);
+                scaledSprites_->Prepare(scaled, color.a);
                 SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
                 return;
             }
@@ -321,7 +321,7 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
                                                int(std::lround(b * m0.d))};
         if (SDL_Texture* built =
                 scaledSprites_->GetSliced(frame.texture, frame.source, dst.w, dst.h, color, slices)) {
-            SDL_SetTextureAlphaMod(built, color.a);
+            scaledSprites_->Prepare(built, color.a);
             SDL_RenderCopy(renderer_, built, nullptr, &dst);
             return;
         }

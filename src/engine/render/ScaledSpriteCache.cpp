@@ -1,5 +1,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 
+#include <vector>
+
 namespace engine {
 
 std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
@@ -45,6 +47,23 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
     return made;
 }
 
+bool ScaledSpriteCache::AllOpaque(int w, int h) const {
+    // Read back once, while the new texture is the target: a large opaque picture (a table background)
+    // can then be copied without blending, which is most of a frame's cost on the software renderer.
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return false;
+    for (Uint32 p : pixels)
+        if ((p >> 24) != 0xFF) return false;
+    return true;
+}
+
+void ScaledSpriteCache::Prepare(SDL_Texture* texture, Uint8 alpha) const {
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetTextureBlendMode(
+        texture, alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 std::uint32_t ScaledSpriteCache::Rgb(SDL_Color c) {
     return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
 }
@@ -70,6 +89,7 @@ SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Colo
         int ow = 0, oh = 0;
         SDL_QueryTexture(old->second.texture, nullptr, nullptr, &ow, &oh);
         pixels_ -= std::size_t(ow) * std::size_t(oh);
+        opaque_.erase(old->second.texture);
         SDL_DestroyTexture(old->second.texture);
         entries_.erase(old);
         lru_.pop_back();
@@ -91,6 +111,7 @@ SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Colo
     SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(source, 255);
     draw();
+    if (std::size_t(w) * std::size_t(h) >= kOpaqueCheckPixels && AllOpaque(w, h)) opaque_.insert(scaled);
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetRenderTarget(renderer_, previous);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);

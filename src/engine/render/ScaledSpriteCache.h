@@ -10,6 +10,7 @@
 #include <functional>
 #include <list>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -32,7 +33,11 @@ class ScaledSpriteCache {
     SDL_Texture* GetSliced(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color tint,
                            const Slices& s);
 
+    // Sets the texture's alpha, and copies it without blending when it is fully opaque and not faded.
+    void Prepare(SDL_Texture* texture, Uint8 alpha) const;
+
   private:
+    bool AllOpaque(int w, int h) const;
     SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
     struct Key;
     SDL_Texture* Lookup(const Key& key);
@@ -56,8 +61,10 @@ class ScaledSpriteCache {
     SDL_Renderer* renderer_;
     std::list<Key> lru_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_set<SDL_Texture*> opaque_;
     std::size_t pixels_ = 0;
-    static constexpr std::size_t kMaxPixels = 3u << 20;  // about 12 MB of RGBA: two full tables
+    static constexpr std::size_t kOpaqueCheckPixels = 1u << 16;  // only pictures big enough to matter
+    static constexpr std::size_t kMaxPixels = 3u << 20;          // about 12 MB of RGBA: two full tables
 };
 
 }  // namespace engine
