@@ -1,5 +1,7 @@
 #include "engine/localization/Localization.h"
 
+#include "engine/resources/Resources.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -21,16 +23,6 @@ std::string DeviceLocale() {
         return text.substr(0, text.find(':'));
     }
     return {};
-}
-
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(maxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > maxBytes) return std::nullopt;
-    return text;
 }
 
 }  // namespace
@@ -79,7 +71,7 @@ bool Localization::LoadTable(std::string_view text) {
 void Localization::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
-    const auto text = tablePath_.empty() ? std::nullopt : ReadSmallFile(tablePath_, kMaxTableBytes);
+    const auto text = tablePath_.empty() ? std::nullopt : Resources::ReadFile(tablePath_, kMaxTableBytes);
     if (!text) {
         Log::Error("Localization: cannot read " + tablePath_ + ", every term answers empty");
         return;
