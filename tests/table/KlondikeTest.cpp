@@ -8,10 +8,6 @@
 namespace table::testing {
 namespace {
 
-constexpr int S = CardSuit::SUIT_SPADE;
-constexpr int H = CardSuit::SUIT_HEART;
-constexpr int C = CardSuit::SUIT_CLUB;
-constexpr int D = CardSuit::SUIT_DIAMOND;
 constexpr int D1 = Klondike::DISCARD1;
 constexpr int D2 = Klondike::DISCARD2;
 constexpr int D3 = Klondike::DISCARD3;

@@ -9,11 +9,6 @@
 namespace table::testing {
 namespace {
 
-constexpr int S = CardSuit::SUIT_SPADE;
-constexpr int H = CardSuit::SUIT_HEART;
-constexpr int C = CardSuit::SUIT_CLUB;
-constexpr int D = CardSuit::SUIT_DIAMOND;
-
 class MoveToStackTest : public TableFixture {
   protected:
     MoveToStackTest() {

@@ -21,6 +21,12 @@
 
 namespace table::testing {
 
+// Suits by their first letter, for compact card lists in tests.
+constexpr int S = CardSuit::SUIT_SPADE;
+constexpr int H = CardSuit::SUIT_HEART;
+constexpr int C = CardSuit::SUIT_CLUB;
+constexpr int D = CardSuit::SUIT_DIAMOND;
+
 // Card id of a suit (CardSuit value) and rank (1 Ace .. 13 King).
 constexpr int Id(int suit, int rank) {
     return (suit - 1) * 13 + rank - 1;
