@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-std::filesystem::path gBinary;
+const std::filesystem::path& gBinary = GameBinary();
 
 constexpr const char* kLoaded = "wait 2.5";  // loading (about 35 frames) plus the deal
 constexpr const char* kUndo = "click UIControl/Canvas/UIGame/BottomBar/BtnUndo";
@@ -156,6 +156,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: e2e_tests PATH_TO_SOLITAIRE\n");
         return 2;
     }
-    e2e::gBinary = argv[1];
+    e2e::GameBinary() = argv[1];
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,11 @@
 
 namespace e2e {
 
+std::filesystem::path& GameBinary() {
+    static std::filesystem::path binary;
+    return binary;
+}
+
 int SolitaireSession::Run(const std::vector<std::string>& lines) {
     std::filesystem::create_directories(dataDir_);
     const auto script = dataDir_.parent_path() / "script.txt";
@@ -18,10 +23,13 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
                 out << line << '\n';
         }
     }
-    // The paths are the test's own temporary folder; nothing outside reaches this command line.
-    const std::string command = "'" + binary_.string() +
-                                "' --headless --seed 7 --now 2026-03-02T10:00:00 --data-dir '" +
-                                dataDir_.string() + "' --script '" + script.string() + "' 2>&1";
+    // The paths are the test's own temporary folder and the prefs the test's own JSON texts (no quote
+    // in them); nothing outside reaches this command line.
+    std::string command = "'" + binary_.string() +
+                          "' --headless --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() +
+                          "' --script '" + script.string() + "'";
+    for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     log_.clear();

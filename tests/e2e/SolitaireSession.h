@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -20,6 +21,8 @@ class SolitaireSession {
     // NAME" writes NAME.json in the data folder's parent. Answers the process's exit status; its log is kept
     // for LogContains.
     int Run(const std::vector<std::string>& lines);
+    // Stored before the run starts (--pref KEY=VALUE): an integer when the value reads as one.
+    void SetPref(const std::string& key, const std::string& value) { prefs_.emplace_back(key, value); }
     [[nodiscard]] nlohmann::json Dump(const std::string& name) const;
     [[nodiscard]] bool LogContains(const std::string& text) const;
     [[nodiscard]] std::filesystem::path File(const std::string& name) const {
@@ -30,7 +33,11 @@ class SolitaireSession {
     std::filesystem::path binary_;
     std::filesystem::path dataDir_;
     std::string log_;
+    std::vector<std::pair<std::string, std::string>> prefs_;
 };
+
+// The built game under test, named on the test program's command line.
+std::filesystem::path& GameBinary();
 
 // The table's view of a dump.
 struct Table {
