@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/resources/PrefabLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "table/CardGame.h"
@@ -62,12 +63,19 @@ engine::AnimationClip ShakeClip() {
     return clip;
 }
 
+constexpr const char* kTemplate = "Prefabs/Card";
+
+// The part of the template's picture, or the same part built here when the template has none.
 engine::Image* AddImage(engine::Node& parent, const char* name, const char* atlas, const std::string& sprite,
                         engine::Vector2 position, engine::Vector2 size) {
-    engine::Node& node = parent.CreateChild(name);
-    node.SetAnchoredPosition(position);
-    node.SetSize(size);
-    auto* image = node.AddComponent<engine::Image>(atlas, sprite);
+    engine::Image* image = nullptr;
+    if (engine::Node* part = parent.Find(name)) image = part->GetComponent<engine::Image>();
+    if (!image) {
+        engine::Node& node = parent.CreateChild(name);
+        node.SetAnchoredPosition(position);
+        node.SetSize(size);
+        image = node.AddComponent<engine::Image>(atlas, sprite);
+    }
     image->SetRaycastTarget(false);
     return image;
 }
@@ -89,38 +97,49 @@ std::string Card::Data::ToString() const {
 }
 
 Card* Card::Create(engine::Node& parent) {
-    engine::Node& node = parent.CreateChild("UICard");
-    node.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
-    node.SetLocalPosition({0, 0, 0});
-    node.SetLocalScale({1, 1, 1});
-    return node.AddComponent<Card>();
+    // The template when there is one, else the parts are built in BuildPicture.
+    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(kTemplate, &parent);
+    if (!node) node = &parent.CreateChild("UICard");
+    node->SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
+    node->SetLocalPosition({0, 0, 0});
+    node->SetLocalScale({1, 1, 1});
+    return node->AddComponent<Card>();
 }
 
 void Card::Awake() {
     BuildPicture();
 }
 
-// The card's picture in code: shadow, face, rank, suit signs, court picture, back, overlay, all
-// on an inner element that the flip and shake clips move.
+// The card's picture: shadow, face, rank, suit signs, court picture, back, overlay, all on an inner
+// element that the flip and shake clips move; taken from the template, else built here.
 void Card::BuildPicture() {
     const engine::Vector2 size{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
-    animNode_ = &node().CreateChild("Anim");
-    animNode_->SetSize(size);
+    animNode_ = node().Find("Anim");
+    if (!animNode_) {
+        animNode_ = &node().CreateChild("Anim");
+        animNode_->SetSize(size);
+    }
     BuildAnimation();
 
     auto* shadowImage =
         AddImage(*animNode_, "Shadow", CARD_ATLAS, "card_shadow", {0, -3}, size + engine::Vector2{8, 8});
+    shadowImage->type = engine::Image::Type::Sliced;  // rounded corners stay round at any card size
     shadow = &shadowImage->node();
     shadow->SetActive(false);
     auto* face = AddImage(*animNode_, "Face", CARD_ATLAS, "card_face", {0, 0}, size);
+    face->type = engine::Image::Type::Sliced;
     face->SetRaycastTarget(true);  // the card's pointer target
-    rankImage = AddImage(*animNode_, "Rank", CARD_ATLAS, "", {-28, 45}, {30, 34});
-    colorSmallImage = AddImage(*animNode_, "ColorSmall", CARD_ATLAS, "", {-28, 17}, {22, 22});
-    colorBigImage = AddImage(*animNode_, "ColorBig", CARD_ATLAS, "", {6, -22}, {58, 58});
-    colorBigPattern = AddImage(*animNode_, "Pattern", CARD_ATLAS, "", {4, -12}, {76, 100});
+    // The corner index (rank left, small suit right) sits above the court picture, which starts below it.
+    rankImage = AddImage(*animNode_, "Rank", CARD_ATLAS, "", {-23, 46}, {36, 30});
+    colorSmallImage = AddImage(*animNode_, "ColorSmall", CARD_ATLAS, "", {29, 48}, {22, 22});
+    colorBigImage = AddImage(*animNode_, "ColorBig", CARD_ATLAS, "", {0, -19}, {54, 54});
+    colorBigPattern = AddImage(*animNode_, "Pattern", CARD_ATLAS, "", {0, -16}, {80, 90});
     cardBackImage = AddImage(*animNode_, "Back", BACK_ATLAS, DEFAULT_BACK, {0, 0}, size);
-    cardImmovable = &animNode_->CreateChild("Immovable");
-    cardImmovable->SetSize(size);
+    cardImmovable = animNode_->Find("Immovable");
+    if (!cardImmovable) {
+        cardImmovable = &animNode_->CreateChild("Immovable");
+        cardImmovable->SetSize(size);
+    }
     cardImmovable->SetActive(false);
 }
 

@@ -18,7 +18,10 @@ SDL_Texture* TextureCache::Get(const std::filesystem::path& file) {
     if (SDL_Surface* surface = IMG_Load(key.c_str())) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
-        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // atlases are drawn larger than shown
+        }
     }
     if (!texture) Log::Error("cannot load texture " + key + ": " + SDL_GetError());
     textures_.emplace(key, texture);  // a failure is remembered, so it is logged once
