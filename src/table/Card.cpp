@@ -8,7 +8,6 @@
 #include "engine/Node.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/resources/PrefabLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "table/CardGame.h"
@@ -63,19 +62,12 @@ engine::AnimationClip ShakeClip() {
     return clip;
 }
 
-constexpr const char* kTemplate = "Prefabs/Card";
-
-// The part of the template's picture, or the same part built here when the template has none.
 engine::Image* AddImage(engine::Node& parent, const char* name, const char* atlas, const std::string& sprite,
                         engine::Vector2 position, engine::Vector2 size) {
-    engine::Image* image = nullptr;
-    if (engine::Node* part = parent.Find(name)) image = part->GetComponent<engine::Image>();
-    if (!image) {
-        engine::Node& node = parent.CreateChild(name);
-        node.SetAnchoredPosition(position);
-        node.SetSize(size);
-        image = node.AddComponent<engine::Image>(atlas, sprite);
-    }
+    engine::Node& node = parent.CreateChild(name);
+    node.SetAnchoredPosition(position);
+    node.SetSize(size);
+    auto* image = node.AddComponent<engine::Image>(atlas, sprite);
     image->SetRaycastTarget(false);
     return image;
 }
@@ -97,28 +89,23 @@ std::string Card::Data::ToString() const {
 }
 
 Card* Card::Create(engine::Node& parent) {
-    // The template when there is one, else the parts are built in BuildPicture.
-    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(kTemplate, &parent);
-    if (!node) node = &parent.CreateChild("UICard");
-    node->SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
-    node->SetLocalPosition({0, 0, 0});
-    node->SetLocalScale({1, 1, 1});
-    return node->AddComponent<Card>();
+    engine::Node& node = parent.CreateChild("UICard");
+    node.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
+    node.SetLocalPosition({0, 0, 0});
+    node.SetLocalScale({1, 1, 1});
+    return node.AddComponent<Card>();
 }
 
 void Card::Awake() {
     BuildPicture();
 }
 
-// The card's picture: shadow, face, rank, suit signs, court picture, back, overlay, all on an inner
-// element that the flip and shake clips move; taken from the template, else built here.
+// The card's picture in code: shadow, face, rank, suit signs, court picture, back, overlay, all
+// on an inner element that the flip and shake clips move.
 void Card::BuildPicture() {
     const engine::Vector2 size{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
-    animNode_ = node().Find("Anim");
-    if (!animNode_) {
-        animNode_ = &node().CreateChild("Anim");
-        animNode_->SetSize(size);
-    }
+    animNode_ = &node().CreateChild("Anim");
+    animNode_->SetSize(size);
     BuildAnimation();
 
     auto* shadowImage =
@@ -135,11 +122,8 @@ void Card::BuildPicture() {
     colorBigImage = AddImage(*animNode_, "ColorBig", CARD_ATLAS, "", {0, -19}, {54, 54});
     colorBigPattern = AddImage(*animNode_, "Pattern", CARD_ATLAS, "", {0, -16}, {80, 90});
     cardBackImage = AddImage(*animNode_, "Back", BACK_ATLAS, DEFAULT_BACK, {0, 0}, size);
-    cardImmovable = animNode_->Find("Immovable");
-    if (!cardImmovable) {
-        cardImmovable = &animNode_->CreateChild("Immovable");
-        cardImmovable->SetSize(size);
-    }
+    cardImmovable = &animNode_->CreateChild("Immovable");
+    cardImmovable->SetSize(size);
     cardImmovable->SetActive(false);
 }
 
