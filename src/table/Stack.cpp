@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/SoundBus.h"
+#include "engine/resources/PrefabLoader.h"
 #include "engine/ui/Image.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
@@ -21,6 +22,7 @@ namespace table {
 
 namespace {
 
+constexpr const char* kTemplate = "Prefabs/Stack";
 constexpr const char* kSlotSprites[] = {"card_slot", "card_slot_foundation", "card_slot_stock"};
 constexpr const char* kParticleNames[] = {"ParticleSpade", "ParticleHeart", "ParticleClub",
                                           "ParticleDiamond"};
@@ -46,7 +48,14 @@ engine::ParticleSystem::Settings SparkBurst(int suit) {
     return s;
 }
 
+// The template's child `name`, or a new one when the template has none.
+engine::Node& Part(engine::Node& parent, const char* name) {
+    if (engine::Node* part = parent.Find(name)) return *part;
+    return parent.CreateChild(name);
+}
+
 engine::Node& AddSlotLook(engine::Node& parent, const char* name, const char* sprite) {
+    if (engine::Node* look = parent.Find(name); look && look->GetComponent<engine::Image>()) return *look;
     engine::Node& look = parent.CreateChild(name);
     look.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
     look.AddComponent<engine::Image>(Card::CARD_ATLAS, sprite)->SetRaycastTarget(false);
@@ -63,11 +72,13 @@ float& Stack::defaultFaceDownSpacing() {
 }
 
 Stack* Stack::Create(engine::Node& parent) {
-    engine::Node& node = parent.CreateChild("UIStack");
-    node.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
-    node.SetLocalPosition({0, 0, 0});
-    node.SetLocalScale({1, 1, 1});
-    return node.AddComponent<Stack>();
+    // The template when there is one, else the parts are built in BuildPicture.
+    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(kTemplate, &parent);
+    if (!node) node = &parent.CreateChild("UIStack");
+    node->SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
+    node->SetLocalPosition({0, 0, 0});
+    node->SetLocalScale({1, 1, 1});
+    return node->AddComponent<Stack>();
 }
 
 void Stack::Awake() {
@@ -77,17 +88,21 @@ void Stack::Awake() {
 
 // Background looks behind the cards, the particle effects, then the card container on top.
 void Stack::BuildPicture() {
-    touchImage_ = node().AddComponent<engine::Image>();
+    touchImage_ = node().GetComponent<engine::Image>();
+    if (!touchImage_) touchImage_ = node().AddComponent<engine::Image>();
     touchImage_->SetColor(engine::Color::Clear());
-    bgGo = &node().CreateChild("Bg");
+    bgGo = &Part(node(), "Bg");
     tableauStyle = &AddSlotLook(*bgGo, "Tableau", kSlotSprites[0]);
     foundationStyle = &AddSlotLook(*bgGo, "Foundation", kSlotSprites[1]);
     mainStyle = &AddSlotLook(*bgGo, "Main", kSlotSprites[2]);
-    cardsRoot = &node().CreateChild("Cards");
-    engine::Node& particles = node().CreateChild("Particles");
+    cardsRoot = &Part(node(), "Cards");
+    // The bursts' settings live here, so the template leaves them out.
+    engine::Node& particles = Part(node(), "Particles");
     for (int suit = CardSuit::SUIT_SPADE; suit <= CardSuit::SUIT_DIAMOND; ++suit) {
-        engine::Node& effect = particles.CreateChild(kParticleNames[suit - 1]);
-        particleLists.push_back(effect.AddComponent<engine::ParticleSystem>(SparkBurst(suit)));
+        engine::Node& effect = Part(particles, kParticleNames[suit - 1]);
+        auto* burst = effect.GetComponent<engine::ParticleSystem>();
+        particleLists.push_back(burst ? burst
+                                      : effect.AddComponent<engine::ParticleSystem>(SparkBurst(suit)));
     }
 }
 
