@@ -16,7 +16,7 @@ ScaledSpriteCache::~ScaledSpriteCache() {
 }
 
 SDL_Texture* ScaledSpriteCache::Get(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color tint) {
-    if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) > kMaxPixels / 4) return nullptr;
+    if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) > kMaxPixels / 2) return nullptr;
     const Key key{source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
     SDL_Texture* made = Make(source, w, h, tint, [&] { SDL_RenderCopy(renderer_, source, &src, nullptr); });
@@ -26,7 +26,7 @@ SDL_Texture* ScaledSpriteCache::Get(SDL_Texture* source, const SDL_Rect& src, in
 
 SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& src, int w, int h,
                                           SDL_Color tint, const Slices& s) {
-    if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) > kMaxPixels / 4) return nullptr;
+    if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) > kMaxPixels / 2) return nullptr;
     const Key key{
         source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {s.sl, s.sr, s.st, s.sb, s.l, s.r, s.t, s.b}};
     if (SDL_Texture* hit = Lookup(key)) return hit;

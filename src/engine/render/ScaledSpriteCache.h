@@ -64,7 +64,8 @@ class ScaledSpriteCache {
     std::unordered_set<SDL_Texture*> opaque_;
     std::size_t pixels_ = 0;
     static constexpr std::size_t kOpaqueCheckPixels = 1u << 16;  // only pictures big enough to matter
-    static constexpr std::size_t kMaxPixels = 3u << 20;          // about 12 MB of RGBA: two full tables
+    // About 16 MB of RGBA, two full tables; one entry may take half (a background up to 1080 x 1920).
+    static constexpr std::size_t kMaxPixels = 4u << 20;
 };
 
 }  // namespace engine
