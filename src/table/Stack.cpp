@@ -58,7 +58,13 @@ engine::Node& AddSlotLook(engine::Node& parent, const char* name, const char* sp
     if (engine::Node* look = parent.Find(name); look && look->GetComponent<engine::Image>()) return *look;
     engine::Node& look = parent.CreateChild(name);
     look.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
-    look.AddComponent<engine::Image>(Card::CARD_ATLAS, sprite)->SetRaycastTarget(false);
+    auto* image = look.AddComponent<engine::Image>(Card::CARD_ATLAS, sprite);
+    image->SetRaycastTarget(false);
+    // The empty column's outline is a nine-slice; the foundation and stock marks keep their shape.
+    if (sprite == kSlotSprites[0])
+        image->type = engine::Image::Type::Sliced;
+    else
+        image->preserveAspect = true;
     return look;
 }
 
