@@ -116,6 +116,7 @@ void Card::BuildPicture() {
     auto* face = AddImage(*animNode_, "Face", CARD_ATLAS, "card_face", {0, 0}, size);
     face->type = engine::Image::Type::Sliced;
     face->SetRaycastTarget(true);  // the card's pointer target
+    faceImage_ = face;
     // The corner index (rank left, small suit right) sits above the court picture, which starts below it.
     rankImage = AddImage(*animNode_, "Rank", CARD_ATLAS, "", {-23, 46}, {36, 30});
     colorSmallImage = AddImage(*animNode_, "ColorSmall", CARD_ATLAS, "", {29, 48}, {22, 22});
@@ -236,12 +237,21 @@ std::string Card::DebugName() const {
 void Card::Flip(bool flip, bool anim) {
     isUp = flip;
     cardBackImage->node().SetActive(!flip);
+    ShowFace(flip);
     // Only the turn face up has a clip; a face-down "animated" turn would leave the card busy.
     if (anim && flip) {
         state = State::Flip;
         // The end event returns the card to Idle; without the clip nothing would.
         if (!cardAnimation->Play(SHOW_CLIP)) FlipStopCallback();
     }
+}
+
+// Under the back the face is not drawn at all: half the table's cards are face down, and drawing both
+// sides doubles the cost of a frame. The face stays the card's pointer target, invisible.
+void Card::ShowFace(bool faceUp) {
+    faceImage_->SetAlpha(faceUp ? 1.f : 0.f);
+    for (engine::Image* part : {rankImage, colorSmallImage, colorBigImage, colorBigPattern})
+        part->SetEnabled(faceUp);
 }
 
 void Card::FlipWithAnim() {

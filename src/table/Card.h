@@ -145,8 +145,10 @@ class Card : public engine::Component {
     void SetCardImage();
     void ShakeStopCallback();
     void FlipStopCallback();
+    void ShowFace(bool faceUp);
 
     engine::Node* animNode_ = nullptr;
+    engine::Image* faceImage_ = nullptr;
     // The move under way; a new move replaces it and runs its callback at once, so no move's
     // completion is ever lost.
     std::shared_ptr<engine::Tween> moveTween_;

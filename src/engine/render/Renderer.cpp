@@ -145,14 +145,15 @@ Renderer::Atlas* Renderer::LoadAtlas(const std::string& name) {
         if (frame.page < 0 || std::size_t(frame.page) >= table.pages().size()) continue;
         const auto& page = table.pages()[std::size_t(frame.page)];
         SpriteFrame f;
-        f.texture = textures_.Get(jsonPath.parent_path() / page.file);
+        // Pages load when a sprite on them is first drawn: 44 background pages are listed, one is shown.
+        f.page = jsonPath.parent_path() / page.file;
         f.source = {frame.x, frame.y, frame.w, frame.h};
         f.left = float(frame.border.l);
         f.right = float(frame.border.r);
         f.top = float(frame.border.t);
         f.bottom = float(frame.border.b);
         f.pixelsPerUnit = table.scale() > 0 ? table.scale() : 1.f;
-        if (f.texture) atlas->frames.emplace(frameName, f);
+        atlas->frames.emplace(frameName, f);
     }
     auto* raw = atlas.get();
     atlases_.emplace(name, std::move(atlas));
@@ -162,7 +163,10 @@ Renderer::Atlas* Renderer::LoadAtlas(const std::string& name) {
 const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, const std::string& name) {
     Atlas* atlas = LoadAtlas(atlasName);
     auto it = atlas->frames.find(name);
-    return it == atlas->frames.end() ? nullptr : &it->second;
+    if (it == atlas->frames.end()) return nullptr;
+    SpriteFrame& frame = it->second;
+    if (!frame.texture) frame.texture = textures_.Get(frame.page);  // a failure is logged once there
+    return frame.texture ? &frame : nullptr;
 }
 
 // ---- geometry

@@ -40,7 +40,8 @@ class Renderer {
     Color clearColor{0.05f, 0.25f, 0.12f, 1};
 
     struct SpriteFrame {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // loaded when the sprite is first drawn
+        std::filesystem::path page;
         SDL_Rect source{};                               // pixels on the atlas page
         float left = 0, right = 0, top = 0, bottom = 0;  // nine-slice borders in pixels
         float pixelsPerUnit = 1;                         // atlas pixels per reference unit
