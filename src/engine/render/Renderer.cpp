@@ -36,6 +36,12 @@ float GroupAlpha(const Node& node) {
     return alpha;
 }
 
+// Particles draw in the UI's order too, after their own node's graphics; nothing touches them.
+bool LiveParticles(const Component& c) {
+    auto* particles = dynamic_cast<const ParticleSystem*>(&c);
+    return particles && particles->IsAlive();
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, App& app)
@@ -62,65 +68,19 @@ void Renderer::Render() {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    CollectDrawItems();
-    for (const DrawItem& item : drawItems_) {
-        const Node& node = item.graphic ? item.graphic->node() : item.particles->node();
-        const auto clip = RectMask2D::ClipRect(node);
+    DrawOrder::Collect(app_, drawItems_, LiveParticles);
+    for (const DrawOrder::Entry& item : drawItems_) {
+        const auto clip = RectMask2D::ClipRect(item.component->node());
         if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
         SetClip(clip);
-        if (item.particles)
-            DrawParticles(*item.particles);
-        else if (auto* image = dynamic_cast<const Image*>(item.graphic))
+        if (auto* image = dynamic_cast<const Image*>(item.component))
             DrawImage(*image);
-        else if (auto* text = dynamic_cast<const Text*>(item.graphic))
+        else if (auto* text = dynamic_cast<const Text*>(item.component))
             DrawText(*text);
+        else if (auto* particles = dynamic_cast<const ParticleSystem*>(item.component))
+            DrawParticles(*particles);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-}
-
-// ---- draw order
-
-// The graphics come in DrawOrder's order, the one the pointer's hit test uses, so what looks on top
-// is what gets touched; the walk is repeated here because particles, which nothing touches, sit in
-// that order too, and because it fills one reused list instead of building new ones each frame.
-void Renderer::CollectDrawItems() {
-    drawItems_.clear();
-    layerCount_ = 0;
-    Collect(app_.sceneRoot(), 0, 0, false);
-    Collect(app_.persistentRoot(), 0, 0, false);
-    // Root canvases by sorting order, ties in tree order: the key is unique, so sort needs no buffer.
-    const auto before = [](const DrawItem& a, const DrawItem& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.sequence < b.sequence;
-    };
-    if (!std::is_sorted(drawItems_.begin(), drawItems_.end(), before))
-        std::sort(drawItems_.begin(), drawItems_.end(), before);
-}
-
-void Renderer::Collect(const Node& node, int layer, int sortingOrder, bool insideCanvas) {
-    if (!node.activeSelf() || node.isDestroying()) return;
-    if (auto* canvas = node.GetComponent<Canvas>()) {
-        if (!canvas->enabled()) return;  // a switched-off layer draws nothing
-        if (!insideCanvas) {
-            layer = ++layerCount_;
-            sortingOrder = canvas->sortingOrder;
-            insideCanvas = true;
-        }
-    }
-    const auto push = [&](const Graphic* graphic, const ParticleSystem* particles) {
-        drawItems_.push_back({graphic, particles, sortingOrder, layer, int(drawItems_.size())});
-    };
-    const auto& components = node.components();
-    for (const auto& c : components)
-        if (auto* graphic = dynamic_cast<const Graphic*>(c.get());
-            graphic && c->enabled() && !c->isDestroying())
-            push(graphic, nullptr);
-    for (const auto& c : components)
-        if (auto* particles = dynamic_cast<const ParticleSystem*>(c.get());
-            particles && particles->IsAlive() && c->enabled() && !c->isDestroying())
-            push(nullptr, particles);
-    for (const auto& child : node.children()) Collect(*child, layer, sortingOrder, insideCanvas);
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {

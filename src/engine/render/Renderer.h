@@ -17,6 +17,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/DrawOrder.h"
 
 namespace engine {
 
@@ -53,16 +54,6 @@ class Renderer {
     struct Atlas {
         std::unordered_map<std::string, SpriteFrame> frames;
     };
-    // One entry of the frame's draw list: a graphic, or a node's particles (after its graphics).
-    struct DrawItem {
-        const Graphic* graphic = nullptr;
-        const ParticleSystem* particles = nullptr;
-        int sortingOrder = 0;  // of the item's root canvas; 0 outside any
-        int layer = 0;         // which root canvas, in tree order; 0 outside any
-        int sequence = 0;      // tree order
-    };
-    void CollectDrawItems();
-    void Collect(const Node& node, int layer, int sortingOrder, bool insideCanvas);
     void DrawParticles(const ParticleSystem& system);
     void SetClip(const std::optional<Rect>& clip);
     void DrawImage(const Image& image);
@@ -81,8 +72,7 @@ class Renderer {
     TextCache texts_;
     std::unique_ptr<ScaledSpriteCache> scaledSprites_;  // software renderer only
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
-    std::vector<DrawItem> drawItems_;
-    int layerCount_ = 0;
+    std::vector<DrawOrder::Entry> drawItems_;  // kept across frames: the order is rebuilt in place
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     float screenHeight_ = 0;
