@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/input/EventSystem.h"
+#include "engine/platform/PlatformServices.h"
 
 namespace app {
 
@@ -30,9 +31,12 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
     UpdateScreenSize();
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_, app_);
+    // Stepping aside on the desktop is minimising; the window events then pause the game.
+    app_.Service<engine::PlatformServices>().SetMoveToBack([this] { SDL_MinimizeWindow(window_); });
 }
 
 GameWindow::~GameWindow() {
+    app_.Service<engine::PlatformServices>().SetMoveToBack(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
