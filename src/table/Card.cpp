@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/resources/PrefabLoader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "table/CardGame.h"
@@ -62,14 +63,59 @@ engine::AnimationClip ShakeClip() {
     return clip;
 }
 
-engine::Image* AddImage(engine::Node& parent, const char* name, const char* atlas, const std::string& sprite,
-                        engine::Vector2 position, engine::Vector2 size) {
-    engine::Node& node = parent.CreateChild(name);
-    node.SetAnchoredPosition(position);
-    node.SetSize(size);
-    auto* image = node.AddComponent<engine::Image>(atlas, sprite);
-    image->SetRaycastTarget(false);
+constexpr const char* kTemplate = "Prefabs/Card";
+constexpr engine::Vector2 kCardSize{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
+
+// One image of the card's picture as the code builds it when the template lacks it. Positions and
+// sizes follow the card art's layout (tools/artgen/CardArt.h); Card.json holds the same values.
+struct ImagePart {
+    const char* name;
+    const char* atlas;
+    const char* sprite;
+    engine::Vector2 position;
+    engine::Vector2 size;
+    bool sliced = false;  // rounded corners stay round at any card size
+    bool raycast = false;
+    bool active = true;
+};
+
+// In drawing order; the corner index (rank left, small suit right) sits above the court picture,
+// which starts below it.
+constexpr ImagePart kShadow{
+    "Shadow", Card::CARD_ATLAS, "card_shadow", {0, -3}, kCardSize + engine::Vector2{8, 8}, true, false,
+    false};
+// The face is the card's pointer target.
+constexpr ImagePart kFace{"Face", Card::CARD_ATLAS, "card_face", {0, 0}, kCardSize, true, true};
+constexpr ImagePart kRank{"Rank", Card::CARD_ATLAS, "", {-23, 46}, {36, 30}};
+constexpr ImagePart kColorSmall{"ColorSmall", Card::CARD_ATLAS, "", {29, 48}, {22, 22}};
+constexpr ImagePart kColorBig{"ColorBig", Card::CARD_ATLAS, "", {0, -19}, {54, 54}};
+constexpr ImagePart kPattern{"Pattern", Card::CARD_ATLAS, "", {0, -16}, {80, 90}};
+constexpr ImagePart kBack{"Back", Card::BACK_ATLAS, Card::DEFAULT_BACK, {0, 0}, kCardSize};
+
+engine::Image* AddImage(engine::Node& parent, const ImagePart& part) {
+    engine::Node& node = parent.CreateChild(part.name);
+    node.SetAnchoredPosition(part.position);
+    node.SetSize(part.size);
+    auto* image = node.AddComponent<engine::Image>(part.atlas, part.sprite);
+    if (part.sliced) image->type = engine::Image::Type::Sliced;
+    image->SetRaycastTarget(part.raycast);
+    node.SetActive(part.active);
     return image;
+}
+
+// The template's image `part`, or one built here when the template has none.
+engine::Image* Picture(engine::Node& anim, const ImagePart& part) {
+    if (engine::Node* node = anim.Find(part.name))
+        if (auto* image = node->GetComponent<engine::Image>()) return image;
+    return AddImage(anim, part);
+}
+
+// The template's child `name`, or a new one of the card's size.
+engine::Node& Part(engine::Node& parent, const char* name) {
+    if (engine::Node* part = parent.Find(name)) return *part;
+    engine::Node& part = parent.CreateChild(name);
+    part.SetSize(kCardSize);
+    return part;
 }
 
 }  // namespace
@@ -89,43 +135,37 @@ std::string Card::Data::ToString() const {
 }
 
 Card* Card::Create(engine::Node& parent) {
-    engine::Node& node = parent.CreateChild("UICard");
-    node.SetSize({float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)});
-    node.SetLocalPosition({0, 0, 0});
-    node.SetLocalScale({1, 1, 1});
-    return node.AddComponent<Card>();
+    // The template when there is one, else the parts are built in BuildPicture.
+    engine::Node* node = parent.app().Service<engine::PrefabLoader>().Instantiate(kTemplate, &parent);
+    if (!node) node = &parent.CreateChild("UICard");
+    node->SetSize(kCardSize);
+    node->SetLocalPosition({0, 0, 0});
+    node->SetLocalScale({1, 1, 1});
+    return node->AddComponent<Card>();
 }
 
 void Card::Awake() {
     BuildPicture();
 }
 
-// The card's picture in code: shadow, face, rank, suit signs, court picture, back, overlay, all
-// on an inner element that the flip and shake clips move.
+// The card's picture: shadow, face, rank, suit signs, court picture, back, overlay, all on an inner
+// element that the flip and shake clips move. Each part comes from the template when it has it.
 void Card::BuildPicture() {
-    const engine::Vector2 size{float(ShareData::CARD_WIDTH), float(ShareData::CARD_HEIGHT)};
-    animNode_ = &node().CreateChild("Anim");
-    animNode_->SetSize(size);
+    animNode_ = &Part(node(), "Anim");
     BuildAnimation();
 
-    auto* shadowImage =
-        AddImage(*animNode_, "Shadow", CARD_ATLAS, "card_shadow", {0, -3}, size + engine::Vector2{8, 8});
-    shadowImage->type = engine::Image::Type::Sliced;  // rounded corners stay round at any card size
-    shadow = &shadowImage->node();
-    shadow->SetActive(false);
-    auto* face = AddImage(*animNode_, "Face", CARD_ATLAS, "card_face", {0, 0}, size);
-    face->type = engine::Image::Type::Sliced;
-    face->SetRaycastTarget(true);  // the card's pointer target
-    faceImage_ = face;
-    // The corner index (rank left, small suit right) sits above the court picture, which starts below it.
-    rankImage = AddImage(*animNode_, "Rank", CARD_ATLAS, "", {-23, 46}, {36, 30});
-    colorSmallImage = AddImage(*animNode_, "ColorSmall", CARD_ATLAS, "", {29, 48}, {22, 22});
-    colorBigImage = AddImage(*animNode_, "ColorBig", CARD_ATLAS, "", {0, -19}, {54, 54});
-    colorBigPattern = AddImage(*animNode_, "Pattern", CARD_ATLAS, "", {0, -16}, {80, 90});
-    cardBackImage = AddImage(*animNode_, "Back", BACK_ATLAS, DEFAULT_BACK, {0, 0}, size);
-    cardImmovable = &animNode_->CreateChild("Immovable");
-    cardImmovable->SetSize(size);
-    cardImmovable->SetActive(false);
+    shadow = &Picture(*animNode_, kShadow)->node();
+    faceImage_ = Picture(*animNode_, kFace);
+    rankImage = Picture(*animNode_, kRank);
+    colorSmallImage = Picture(*animNode_, kColorSmall);
+    colorBigImage = Picture(*animNode_, kColorBig);
+    colorBigPattern = Picture(*animNode_, kPattern);
+    cardBackImage = Picture(*animNode_, kBack);
+    cardImmovable = animNode_->Find("Immovable");
+    if (!cardImmovable) {
+        cardImmovable = &Part(*animNode_, "Immovable");
+        cardImmovable->SetActive(false);
+    }
 }
 
 void Card::BuildAnimation() {

@@ -82,19 +82,23 @@ std::optional<json> PrefabLoader::ParseTemplate(std::string_view text, std::stri
     return document;
 }
 
-Node* PrefabLoader::Instantiate(std::string_view templatePath, Node* parent) {
+const PrefabLoader::json* PrefabLoader::Document(std::string_view templatePath) {
+    if (const auto it = documents_.find(templatePath); it != documents_.end()) return &it->second;
     static constexpr std::array<std::string_view, 1> kJson = {".json"};
     const auto file = app_.Service<Resources>().Find(templatePath, kJson);
-    if (!file) {
-        Log::Error("template not found: " + std::string(templatePath));
-        return nullptr;
-    }
-    const auto text = Resources::ReadFile(*file, kMaxTemplateBytes);
+    const auto text = file ? Resources::ReadFile(*file, kMaxTemplateBytes) : std::nullopt;
     if (!text) {
         Log::Error("template not found: " + std::string(templatePath));
         return nullptr;
     }
-    return InstantiateFromText(*text, templatePath, parent);
+    auto document = ParseTemplate(*text, templatePath);
+    if (!document) return nullptr;
+    return &documents_.emplace(std::string(templatePath), std::move(*document)).first->second;
+}
+
+Node* PrefabLoader::Instantiate(std::string_view templatePath, Node* parent) {
+    const json* document = Document(templatePath);
+    return document ? BuildTree(*document, std::string(templatePath), parent) : nullptr;
 }
 
 Node* PrefabLoader::InstantiateFromText(std::string_view text, std::string_view source, Node* parent) {
@@ -148,14 +152,7 @@ Node* PrefabLoader::BuildNested(const json& entry, Node& parent, Build& build, i
         Log::Error("template includes itself: " + path);
         return nullptr;
     }
-    static constexpr std::array<std::string_view, 1> kJson = {".json"};
-    const auto file = app_.Service<Resources>().Find(path, kJson);
-    const auto text = file ? Resources::ReadFile(*file, kMaxTemplateBytes) : std::nullopt;
-    if (!text) {
-        Log::Error("template not found: " + path);
-        return nullptr;
-    }
-    const auto document = ParseTemplate(*text, path);
+    const json* document = Document(path);
     if (!document) return nullptr;
 
     build.open.push_back(path);

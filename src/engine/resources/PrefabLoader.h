@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ class PrefabLoader {
     struct Build;
 
     [[nodiscard]] std::optional<json> ParseTemplate(std::string_view text, std::string_view source) const;
+    // The parsed template of that name, nullptr (logged) when it is missing or unreadable.
+    const json* Document(std::string_view templatePath);
     Node* BuildTree(const json& document, const std::string& source, Node* parent);
     Node* BuildNode(const json& entry, Node& parent, Build& build, PrefabContext& context, int depth,
                     Node* existing);
@@ -80,6 +83,8 @@ class PrefabLoader {
     static void AddComponents(const json& entry, Node& node, PrefabContext& context);
 
     App& app_;
+    // Templates read once per app: they do not change while it runs, and each card builds one.
+    std::map<std::string, json, std::less<>> documents_;
 };
 
 }  // namespace engine
