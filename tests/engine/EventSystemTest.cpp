@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "support/PointerWorld.h"
 
 using namespace engine;
 
@@ -40,18 +41,8 @@ struct Recorder : Component,
     void OnEndDrag(const PointerEventData&) override { Note("end"); }
 };
 
-// A 720 x 1280 screen at 320 dpi (drag threshold 32 px) with one unscaled canvas.
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public testing_support::PointerWorld {
   protected:
-    EventSystemTest() : app(Options()), events(app.Service<EventSystem>()) {
-        canvas = &app.CreateNode("Canvas");
-        canvas->AddComponent<Canvas>();
-    }
-    static AppOptions Options() {
-        AppOptions o;
-        o.screen = {720, 1280, 320, {}};
-        return o;
-    }
     // A box centred on the screen point `centre` (the canvas centre is the screen centre).
     Node& Box(Node& parent, std::string name, Vector2 centre, Vector2 size, bool recorder = true) {
         Node& n = parent.CreateChild(std::move(name));
@@ -61,18 +52,6 @@ class EventSystemTest : public ::testing::Test {
         if (recorder) n.AddComponent<Recorder>(&log);
         return n;
     }
-    // Screen coordinates (y up) to the window coordinates the input API takes.
-    static Vector2 W(Vector2 screen) { return {screen.x, 1280 - screen.y}; }
-    void Tap(Vector2 screen) {
-        events.PointerDown(W(screen));
-        events.PointerUp(W(screen));
-        app.Step(1.f / 60);
-    }
-
-    std::vector<std::string> log;  // outlives the app
-    App app;
-    EventSystem& events;
-    Node* canvas = nullptr;
 };
 
 TEST_F(EventSystemTest, PressGoesToTheTopmostTarget) {

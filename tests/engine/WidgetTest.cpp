@@ -15,22 +15,14 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "support/PointerWorld.h"
 
 using namespace engine;
 
 namespace {
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public testing_support::PointerWorld {
   protected:
-    WidgetTest() : app(Options()), events(app.Service<EventSystem>()) {
-        canvas = &app.CreateNode("Canvas");
-        canvas->AddComponent<Canvas>();
-    }
-    static AppOptions Options() {
-        AppOptions o;
-        o.screen = {720, 1280, 320, {}};
-        return o;
-    }
     Node& Widget(std::string name, Vector2 centre, Vector2 size, Node* parent = nullptr) {
         Node& n = (parent ? *parent : *canvas).CreateChild(std::move(name));
         n.SetSizeDelta(size);
@@ -38,28 +30,6 @@ class WidgetTest : public ::testing::Test {
         n.AddComponent<Image>();
         return n;
     }
-    static Vector2 W(Vector2 screen) { return {screen.x, 1280 - screen.y}; }
-    void Tap(Vector2 screen) {
-        events.PointerDown(W(screen));
-        events.PointerUp(W(screen));
-        app.Step(1.f / 60);
-    }
-    // Press, move in steps of one frame each, release.
-    void Drag(Vector2 from, Vector2 to, int steps) {
-        events.PointerDown(W(from));
-        app.Step(1.f / 60);
-        for (int i = 1; i <= steps; ++i) {
-            events.PointerMove(W(Vector2::Lerp(from, to, float(i) / float(steps))));
-            app.Step(1.f / 60);
-        }
-        events.PointerUp(W(to));
-        app.Step(1.f / 60);
-    }
-
-    std::vector<std::string> log;
-    App app;
-    EventSystem& events;
-    Node* canvas = nullptr;
 };
 
 TEST_F(WidgetTest, ButtonClicksOnlyWhileInteractable) {
