@@ -152,6 +152,10 @@ void BackgroundArt::Linen(Surface& s, const ThemeStyle& st) {
 
 void BackgroundArt::LowPoly(Surface& s, const ThemeStyle& st) {
     cairo_t* cr = s.Cr();
+    // An opaque ground first: the antialiased seams between facets would otherwise let the table show
+    // through, and a background must be opaque everywhere to be copied without blending.
+    st.tableDark.Use(cr);
+    cairo_paint(cr);
     const int cols = 6, rows = 10;
     const double cw = static_cast<double>(kWidth) / cols, ch = static_cast<double>(kHeight) / rows;
     std::mt19937 rng(9);

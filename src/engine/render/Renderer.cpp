@@ -147,8 +147,7 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
                            int(std::lround(corners[3].y - corners[0].y))};
         if (scaledSprites_) {
             if (SDL_Texture* scaled = scaledSprites_->Get(texture, src, dst.w, dst.h, color)) {
-                scaledSprites_->Prepare(scaled, color.a);
-                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                scaledSprites_->Copy(scaled, dst, color.a);
                 return;
             }
         }
@@ -285,8 +284,7 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
                                                int(std::lround(b * m0.d))};
         if (SDL_Texture* built =
                 scaledSprites_->GetSliced(frame.texture, frame.source, dst.w, dst.h, color, slices)) {
-            scaledSprites_->Prepare(built, color.a);
-            SDL_RenderCopy(renderer_, built, nullptr, &dst);
+            scaledSprites_->Copy(built, dst, color.a);
             return;
         }
     }

@@ -12,6 +12,8 @@ std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
 }
 
 ScaledSpriteCache::~ScaledSpriteCache() {
+    for (auto& [key, entry] : faded_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
 }
 
@@ -47,21 +49,122 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
     return made;
 }
 
-bool ScaledSpriteCache::AllOpaque(int w, int h) const {
-    // Read back once, while the new texture is the target: a large opaque picture (a table background)
-    // can then be copied without blending, which is most of a frame's cost on the software renderer.
-    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
-        return false;
-    for (Uint32 p : pixels)
-        if ((p >> 24) != 0xFF) return false;
-    return true;
+SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
+    auto opaque = [&](int x, int y) {
+        return (pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) == 0xFF;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (w <= 0 || h <= 0 || !opaque(cx, cy)) return {0, 0, 0, 0};
+    int x0 = cx, x1 = cx + 1;
+    while (x0 > 0 && opaque(x0 - 1, cy)) --x0;
+    while (x1 < w && opaque(x1, cy)) ++x1;
+    auto wholeRow = [&](int y) {
+        for (int x = x0; x < x1; ++x)
+            if (!opaque(x, y)) return false;
+        return true;
+    };
+    int y0 = cy, y1 = cy + 1;
+    while (y0 > 0 && wholeRow(y0 - 1)) --y0;
+    while (y1 < h && wholeRow(y1)) ++y1;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void ScaledSpriteCache::Prepare(SDL_Texture* texture, Uint8 alpha) const {
+SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
+    // Read back once, while the new texture is still the target.
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+        return {0, 0, 0, 0};
+    return OpaqueCore(pixels.data(), w, h);
+}
+
+void ScaledSpriteCache::Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
+    if (alpha < 255) {
+        // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not.
+        SDL_Texture* faded = Faded(texture, alpha);
+        SDL_SetTextureAlphaMod(faded ? faded : texture, faded ? 255 : alpha);
+        SDL_SetTextureBlendMode(faded ? faded : texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, faded ? faded : texture, nullptr, &dst);
+        return;
+    }
+    SDL_SetTextureAlphaMod(texture, 255);
+    const auto found = cores_.find(texture);
+    if (found == cores_.end()) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    const SDL_Rect& core = found->second;
+    auto part = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        const SDL_Rect from{x, y, w, h};
+        const SDL_Rect to{dst.x + x, dst.y + y, w, h};
+        SDL_RenderCopy(renderer_, texture, &from, &to);
+    };
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    part(core.x, core.y, core.w, core.h);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    part(0, 0, dst.w, core.y);                   // above the core, full width
+    part(0, bottom, dst.w, dst.h - bottom);      // below it
+    part(0, core.y, core.x, core.h);             // left of it
+    part(right, core.y, dst.w - right, core.h);  // right of it
+}
+
+SDL_Texture* ScaledSpriteCache::Faded(SDL_Texture* texture, Uint8 alpha) {
+    const FadedKey key{texture, alpha};
+    auto it = faded_.find(key);
+    if (it == faded_.end()) {
+        // Fades in motion pass through many alphas once each; only counts are kept for them, and only so
+        // many.
+        if (faded_.size() >= kMaxFadedCounts) ForgetUnmadeFades();
+        it = faded_.emplace(key, FadedEntry{}).first;
+    }
+    FadedEntry& entry = it->second;
+    if (entry.texture || ++entry.uses < kStableUses) return entry.texture;
+    int made = 0;
+    for (const auto& [k, e] : faded_) made += k.base == texture && e.texture ? 1 : 0;
+    if (made >= kMaxFadesPerEntry) return nullptr;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (pixels_ + std::size_t(w) * std::size_t(h) > kMaxPixels) return nullptr;
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!entry.texture) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Without blending the modulated alpha is written as it is: the picture with its alpha scaled.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_SetTextureBlendMode(
-        texture, alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    pixels_ += std::size_t(w) * std::size_t(h);
+    return entry.texture;
+}
+
+void ScaledSpriteCache::ForgetUnmadeFades() {
+    std::erase_if(faded_, [](const auto& item) { return item.second.texture == nullptr; });
+}
+
+void ScaledSpriteCache::DropFades(SDL_Texture* base) {
+    std::erase_if(faded_, [&](const auto& item) {
+        if (item.first.base != base) return false;
+        if (SDL_Texture* t = item.second.texture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            pixels_ -= std::size_t(w) * std::size_t(h);
+            SDL_DestroyTexture(t);
+        }
+        return true;
+    });
+}
+
+std::size_t ScaledSpriteCache::FadedKeyHash::operator()(const FadedKey& k) const {
+    return std::hash<const void*>()(k.base) * 31u + k.alpha;
 }
 
 std::uint32_t ScaledSpriteCache::Rgb(SDL_Color c) {
@@ -89,7 +192,8 @@ SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Colo
         int ow = 0, oh = 0;
         SDL_QueryTexture(old->second.texture, nullptr, nullptr, &ow, &oh);
         pixels_ -= std::size_t(ow) * std::size_t(oh);
-        opaque_.erase(old->second.texture);
+        cores_.erase(old->second.texture);
+        DropFades(old->second.texture);
         SDL_DestroyTexture(old->second.texture);
         entries_.erase(old);
         lru_.pop_back();
@@ -111,7 +215,12 @@ SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Colo
     SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(source, 255);
     draw();
-    if (std::size_t(w) * std::size_t(h) >= kOpaqueCheckPixels && AllOpaque(w, h)) opaque_.insert(scaled);
+    if (std::size_t(w) * std::size_t(h) >= kCoreCheckPixels) {
+        // Worth a split only when the core saves more than the extra copies cost.
+        const SDL_Rect core = ReadOpaqueCore(w, h);
+        if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
+            cores_[scaled] = core;
+    }
     SDL_SetTextureBlendMode(source, mode);
     SDL_SetRenderTarget(renderer_, previous);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);

@@ -3,6 +3,10 @@
 // drawn upright is scaled and tinted once into a texture of its on-screen size, and every later frame
 // copies that texture as it is. Entries are keyed by source, size and tint; the least recently used go
 // first when the cache is full.
+//
+// Blending is most of a frame's cost there, and most of what a table shows is opaque inside (card faces
+// and backs, panels, the background) with soft edges. So each entry remembers its opaque core: Copy
+// draws that core without blending and blends only the rim around it.
 
 #include <SDL.h>
 
@@ -10,7 +14,6 @@
 #include <functional>
 #include <list>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine {
 
@@ -33,11 +36,20 @@ class ScaledSpriteCache {
     SDL_Texture* GetSliced(SDL_Texture* source, const SDL_Rect& src, int w, int h, SDL_Color tint,
                            const Slices& s);
 
-    // Sets the texture's alpha, and copies it without blending when it is fully opaque and not faded.
-    void Prepare(SDL_Texture* texture, Uint8 alpha) const;
+    // Draws a texture from this cache at `dst` (its own size) with the given alpha: unfaded, its opaque
+    // core is copied without blending and only the rest is blended.
+    // Faded, it is blended whole; an alpha it keeps being drawn with gets a faded copy of its own.
+    void Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
+
+    // The largest opaque rectangle found around the centre of a w x h ARGB picture: the centre row's
+    // opaque run, grown up and down while whole; empty when the centre is not opaque. Public for tests.
+    static SDL_Rect OpaqueCore(const Uint32* pixels, int w, int h);
 
   private:
-    bool AllOpaque(int w, int h) const;
+    SDL_Rect ReadOpaqueCore(int w, int h) const;
+    SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
+    void ForgetUnmadeFades();
+    void DropFades(SDL_Texture* base);
     SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
     struct Key;
     SDL_Texture* Lookup(const Key& key);
@@ -57,13 +69,30 @@ class ScaledSpriteCache {
         SDL_Texture* texture;
         std::list<Key>::iterator position;
     };
+    struct FadedKey {
+        SDL_Texture* base;
+        Uint8 alpha;
+        bool operator==(const FadedKey&) const = default;
+    };
+    struct FadedKeyHash {
+        std::size_t operator()(const FadedKey& k) const;
+    };
+    struct FadedEntry {
+        int uses = 0;
+        SDL_Texture* texture = nullptr;  // made once the alpha has been drawn often enough
+    };
 
     SDL_Renderer* renderer_;
     std::list<Key> lru_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
-    std::unordered_set<SDL_Texture*> opaque_;
+    std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // only entries with a core worth splitting off
+    std::unordered_map<FadedKey, FadedEntry, FadedKeyHash> faded_;  // dies with its base entry
     std::size_t pixels_ = 0;
-    static constexpr std::size_t kOpaqueCheckPixels = 1u << 16;  // only pictures big enough to matter
+    static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
+    static constexpr int kMaxFadesPerEntry = 4;
+    static constexpr std::size_t kMaxFadedCounts = 512;
+    // Pictures smaller than this are blended whole: a split costs four more copies.
+    static constexpr std::size_t kCoreCheckPixels = 2048;
     // About 16 MB of RGBA, two full tables; one entry may take half (a background up to 1080 x 1920).
     static constexpr std::size_t kMaxPixels = 4u << 20;
 };

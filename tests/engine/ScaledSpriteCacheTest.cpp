@@ -1,0 +1,120 @@
+#include "engine/render/ScaledSpriteCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/OffscreenTarget.h"
+
+using namespace engine;
+
+namespace {
+
+Uint32 Argb(int a, int r, int g, int b) {
+    return Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | Uint32(b);
+}
+
+// A w x h picture from rows of characters: '#' opaque, '+' half transparent, '.' transparent.
+std::vector<Uint32> Picture(const std::vector<const char*>& rows) {
+    std::vector<Uint32> pixels;
+    for (const char* row : rows)
+        for (const char* c = row; *c; ++c)
+            pixels.push_back(*c == '#' ? Argb(255, 9, 9, 9) : *c == '+' ? Argb(128, 9, 9, 9) : 0);
+    return pixels;
+}
+
+TEST(ScaledSpriteCache, OpaqueCoreIsTheLargestOpaqueBandThroughTheCentre) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> rows;
+        SDL_Rect core;
+    };
+    const Case cases[] = {
+        {"all opaque", {"######", "######", "######", "######"}, {0, 0, 6, 4}},
+        {"rounded corners", {".####.", "######", "######", "######", ".####."}, {0, 1, 6, 3}},
+        {"soft rim", {"++++++", "+####+", "+####+", "+####+", "++++++"}, {1, 1, 4, 3}},
+        {"a notch in one row keeps the rows around it whole",
+         {"######", "######", "######", "##.###", "######"},
+         {0, 0, 6, 3}},
+        {"translucent centre", {"######", "##++##", "##++##", "######"}, {0, 0, 0, 0}},
+        {"nothing opaque", {"......", "......"}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto pixels = Picture(c.rows);
+        const int w = int(std::char_traits<char>::length(c.rows[0])), h = int(c.rows.size());
+        const SDL_Rect core = ScaledSpriteCache::OpaqueCore(pixels.data(), w, h);
+        if (c.core.w == 0) {
+            EXPECT_TRUE(core.w == 0 || core.h == 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(core.x, c.core.x) << c.name;
+        EXPECT_EQ(core.y, c.core.y) << c.name;
+        EXPECT_EQ(core.w, c.core.w) << c.name;
+        EXPECT_EQ(core.h, c.core.h) << c.name;
+    }
+}
+
+// A 64 x 48 sprite as the art draws them: transparent corners, a soft rim, an opaque coloured inside.
+SDL_Surface* SoftEdgedSprite() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const int edge = std::min(std::min(x, s->w - 1 - x), std::min(y, s->h - 1 - y));
+            const bool corner = (x < 4 || x >= s->w - 4) && (y < 4 || y >= s->h - 4);
+            const int alpha = corner ? 0 : edge >= 3 ? 255 : 60 + 60 * edge;
+            px[y * (s->pitch / 4) + x] = Argb(alpha, 200 - 2 * y, 40 + 3 * x, 90);
+        }
+    return s;
+}
+
+// A busy background, so a wrong blend or a misplaced strip shows.
+void PaintBackground(SDL_Renderer* r) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < 80; y += 4)
+        for (int x = 0; x < 120; x += 4) {
+            SDL_SetRenderDrawColor(r, Uint8(x * 2), Uint8(y * 3), Uint8((x + y) % 256), 255);
+            const SDL_Rect cell{x, y, 4, 4};
+            SDL_RenderFillRect(r, &cell);
+        }
+}
+
+int LargestDifference(const OffscreenTarget& a, const OffscreenTarget& b) {
+    int worst = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const SDL_Color p = a.PixelAt(x, y), q = b.PixelAt(x, y);
+            for (int d : {p.r - q.r, p.g - q.g, p.b - q.b}) worst = std::max(worst, std::abs(d));
+        }
+    return worst;
+}
+
+TEST(ScaledSpriteCache, SplitAndFadedCopiesDrawWhatAPlainBlendDraws) {
+    SDL_Surface* sprite = SoftEdgedSprite();
+    OffscreenTarget cached(120, 80), plain(120, 80);
+    SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), sprite);
+    SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), sprite);
+    ScaledSpriteCache cache(cached.renderer());
+    const SDL_Rect src{0, 0, 64, 48}, dst{23, 17, 64, 48};
+
+    for (const Uint8 alpha : {Uint8(255), Uint8(128)}) {
+        SDL_Texture* texture = cache.Get(cachedSource, src, dst.w, dst.h, {255, 255, 255, 255});
+        ASSERT_NE(texture, nullptr);
+        // Enough draws at one alpha for the faded copy to be made and used.
+        for (int i = 0; i < 40; ++i) {
+            PaintBackground(cached.renderer());
+            cache.Copy(texture, dst, alpha);
+        }
+        PaintBackground(plain.renderer());
+        SDL_SetTextureBlendMode(plainSource, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(plainSource, alpha);
+        SDL_RenderCopy(plain.renderer(), plainSource, &src, &dst);
+        EXPECT_LE(LargestDifference(cached, plain), 2) << "alpha " << int(alpha);
+    }
+    SDL_DestroyTexture(plainSource);
+    SDL_DestroyTexture(cachedSource);
+    SDL_FreeSurface(sprite);
+}
+
+}  // namespace
