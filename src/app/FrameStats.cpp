@@ -15,27 +15,57 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
-std::string Line(const char* what, const std::vector<double>& v) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "%s ms: p50 %.3f  p99 %.3f  max %.3f\n", what, Percentile(v, 0.5),
-                  Percentile(v, 0.99), v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
+std::string Line(const std::string& what, const std::vector<double>& v) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "%s ms: p50 %.3f  p99 %.3f  max %.3f\n", what.c_str(),
+                  Percentile(v, 0.5), Percentile(v, 0.99),
+                  v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()));
     return buffer;
 }
 
 }  // namespace
 
-void FrameStats::Add(double updateMs, double drawMs) {
-    update_.push_back(updateMs);
-    draw_.push_back(drawMs);
+void FrameStats::Add(double updateMs, double drawMs, Phase phase) {
+    all_.update.push_back(updateMs);
+    all_.draw.push_back(drawMs);
+    Times& times = phases_[std::size_t(phase)];
+    times.update.push_back(updateMs);
+    times.draw.push_back(drawMs);
+    // The first frame appears at launch plus its own work; each later one a display refresh or its work
+    // after the one before, whichever is longer.
+    displayMs_ += all_.update.size() == 1 ? firstFrameMs_ : std::max(updateMs + drawMs, 1000.0 / 60.0);
+    if (phase == Phase::Play && interactiveFrame_ < 0) {
+        interactiveFrame_ = long(all_.update.size());
+        interactiveMs_ = Ms(Clock::now() - launch_);
+        interactiveDisplayMs_ = displayMs_;
+    }
 }
 
 std::string FrameStats::Report() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    char head[160];
-    std::snprintf(head, sizeof head, "frames: %zu\nlaunch to first frame ms: %.1f\npeak resident MB: %.1f\n",
-                  update_.size(), firstFrameMs_, double(usage.ru_maxrss) / 1024.0);
-    return head + Line("update", update_) + Line("draw", draw_);
+    char head[400];
+    std::snprintf(head, sizeof head, "frames: %zu\nlaunch to first frame ms: %.1f\n", all_.update.size(),
+                  firstFrameMs_);
+    std::string report = head;
+    if (interactiveFrame_ > 0) {
+        // The run steps a virtual 60 Hz clock as fast as it can; the window waits for each frame.
+        std::snprintf(
+            head, sizeof head,
+            "launch to interactive table: frame %ld, %.0f ms on a 60 Hz display (%.1f ms headless)\n",
+            interactiveFrame_, interactiveDisplayMs_, interactiveMs_);
+        report += head;
+    }
+    std::snprintf(head, sizeof head, "peak resident MB: %.1f\n", double(usage.ru_maxrss) / 1024.0);
+    report += head;
+    report += Line("update", all_.update) + Line("draw", all_.draw);
+    for (std::size_t p = 0; p < phases_.size(); ++p) {
+        if (phases_[p].update.empty()) continue;
+        const std::string name = std::string("  ") + kPhaseNames[p] + " (" +
+                                 std::to_string(phases_[p].update.size()) + " frames) ";
+        report += Line(name + "update", phases_[p].update) + Line(name + "draw", phases_[p].draw);
+    }
+    return report;
 }
 
 }  // namespace app

@@ -1,22 +1,25 @@
 #pragma once
-// Frame timings of a benchmark run: each frame's update and draw time, reported as percentiles, with
-// the time from launch to the first drawn frame and the process's peak resident memory.
+// Frame timings of a benchmark run: each frame's update and draw time, reported as percentiles for the
+// whole run and for each phase of the table (dealing, play, auto-complete), with the time from launch
+// to the first drawn frame, when the table first took input, and the process's peak resident memory.
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "app/HarnessGame.h"
 
 namespace app {
 
 class FrameStats {
   public:
     using Clock = std::chrono::steady_clock;
+    using Phase = HarnessGame::Phase;
 
-    explicit FrameStats(Clock::time_point launch) : launch_(launch) {
-        update_.reserve(4096), draw_.reserve(4096);
-    }
+    explicit FrameStats(Clock::time_point launch) : launch_(launch) {}
 
-    void Add(double updateMs, double drawMs);
+    void Add(double updateMs, double drawMs, Phase phase);
     // The first frame is on screen now.
     void FirstFrameShown() {
         if (firstFrameMs_ < 0) firstFrameMs_ = Ms(Clock::now() - launch_);
@@ -25,9 +28,19 @@ class FrameStats {
     static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
   private:
+    struct Times {
+        std::vector<double> update, draw;
+    };
+    static constexpr std::array<const char*, 4> kPhaseNames{"loading", "deal", "play", "auto-complete"};
+
     Clock::time_point launch_;
-    std::vector<double> update_, draw_;
+    Times all_;
+    std::array<Times, kPhaseNames.size()> phases_;
     double firstFrameMs_ = -1;
+    double displayMs_ = 0;        // the run so far as a 60 Hz display shows it: no frame is shorter
+    long interactiveFrame_ = -1;  // the first frame that ended with the table taking input
+    double interactiveMs_ = -1;   // and the wall time of the headless run until then
+    double interactiveDisplayMs_ = -1;
 };
 
 }  // namespace app

@@ -23,6 +23,10 @@ class HarnessGame {
     [[nodiscard]] virtual std::optional<engine::Vector2> PileCenter(int pileId) const = 0;
     // Adds the game's fields (state, piles, score, ...) to a dump.
     virtual void Dump(nlohmann::json& out) const = 0;
+
+    // What the table is doing, for the benchmark's frame times.
+    enum class Phase { Loading, Deal, Play, AutoComplete };
+    [[nodiscard]] virtual Phase CurrentPhase() const = 0;
 };
 
 }  // namespace app

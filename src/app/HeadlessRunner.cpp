@@ -23,7 +23,8 @@ void HeadlessRunner::Step(float dt) {
     Draw(error);
     const auto drawn = FrameStats::Clock::now();
     stats_->FirstFrameShown();
-    stats_->Add(FrameStats::Ms(updated - start), FrameStats::Ms(drawn - updated));
+    const auto phase = game_ ? game_->CurrentPhase() : HarnessGame::Phase::Loading;
+    stats_->Add(FrameStats::Ms(updated - start), FrameStats::Ms(drawn - updated), phase);
 }
 
 bool HeadlessRunner::Screenshot(const std::filesystem::path& file, std::string& error) {

@@ -6,6 +6,8 @@
 #include "flow/GameLogic.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/UILoadingScene.h"
+#include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
@@ -85,6 +87,19 @@ nlohmann::json TableHarness::OpenDialogs() {
     for (const char* layer : {"CanvasFloat", "CanvasAd"})
         for (screens::PzView* view : router->OpenDialogsUnder(layer)) names.push_back(view->node().name());
     return names;
+}
+
+HarnessGame::Phase TableHarness::CurrentPhase() const {
+    const table::ShareData& share = table::ShareData::Get();
+    const screens::UIGame* game = screens::UIGame::gInstance();
+    for (const screens::UILoadingScene* loading : app_.FindObjectsOfType<screens::UILoadingScene>())
+        if (loading->IsShow()) return Phase::Loading;
+    if (!game || !game->IsShow() || !share.gameLogic || !share.currentGame ||
+        share.gameLogic->GetGameState() == flow::GameState::UnStart)
+        return Phase::Loading;
+    if (share.autoComplete && share.autoComplete->IsRunning()) return Phase::AutoComplete;
+    // The table takes no input while it deals; the wand's flight locks it the same way, but briefly.
+    return share.currentGame->IsAutoPlay() ? Phase::Deal : Phase::Play;
 }
 
 void TableHarness::Dump(nlohmann::json& out) const {

@@ -18,6 +18,8 @@
 namespace engine {
 namespace {
 
+constexpr float kVisibleAlpha = 1.5f / 255.f;
+
 Uint8 ToByte(float v) {
     return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
 }
@@ -190,7 +192,9 @@ void Renderer::DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& poi
 
 void Renderer::DrawImage(const Image& image) {
     const float alpha = image.EffectiveAlpha();
-    if (alpha <= 0.001f) return;
+    // At an alpha of 1/255 or less an image is a touch blocker (the screens lay full-screen ones over
+    // the table): it would change no pixel a player can see, yet blending it costs a full screen.
+    if (alpha < kVisibleAlpha) return;
     const SpriteFrame* frame = image.hasSprite() ? FindSprite(image.atlas(), image.sprite()) : nullptr;
     if (image.hasSprite() && !frame) return;  // a missing sprite leaves the image empty
     if (!image.hasSprite() && !image.solidColor) return;
