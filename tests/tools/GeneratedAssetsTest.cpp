@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ TEST(GeneratedArt, UiAtlasHoldsEveryThemeAndScreenSprite) {
     const auto* back = atlas.Find("g_card_back_a_small_1");
     ASSERT_NE(back, nullptr);
     EXPECT_NEAR(static_cast<double>(back->w) / back->h, 90.0 / 130.0, 0.01);
+
+    // A page loads whole when one of its sprites is first drawn: the table's own sprites share no page
+    // with the backs or the thumbnails, and every back has a page to itself.
+    const int shared = atlas.Find("btn_green")->page;
+    std::set<int> backPages;
+    for (int n = 1; n <= 44; ++n) {
+        const auto* b = atlas.Find("g_card_back_a_small_" + std::to_string(n));
+        const auto* thumbnail = atlas.Find("img_skin_thumbnails_0" + Padded(n) + "_medium");
+        EXPECT_NE(b->page, shared) << n;
+        EXPECT_NE(thumbnail->page, shared) << n;
+        EXPECT_NE(thumbnail->page, b->page) << n;
+        backPages.insert(b->page);
+    }
+    EXPECT_EQ(backPages.size(), 44u);
 }
 
 TEST(GeneratedArt, EveryThemeHasItsOwnBackground) {

@@ -39,24 +39,11 @@ void Extrude(Surface& page, int x, int y, int w, int h) {
 
 }  // namespace
 
-std::vector<AtlasPacker::Placement> AtlasPacker::Place(std::vector<int>& pageHeights) const {
-    std::vector<const Sprite*> order;
-    for (const auto& s : sprites_) order.push_back(&s);
-    std::vector<Placement> placed;
-    if (options_.pagePerSprite) {
-        for (const auto* s : order) {
-            placed.push_back({s, static_cast<int>(pageHeights.size()), 0, 0});
-            pageHeights.push_back(s->image->Height());
-        }
-        return placed;
-    }
-    if (order.empty()) return placed;
-    std::stable_sort(order.begin(), order.end(), [](const Sprite* a, const Sprite* b) {
-        return a->image->Height() > b->image->Height();
-    });
-    int page = 0, shelfY = kPadding, shelfH = 0, cursorX = kPadding;
-    pageHeights.assign(1, 0);
-    for (const auto* s : order) {
+void AtlasPacker::ShelfPack(const std::vector<const Sprite*>& sprites, std::vector<Placement>& placed,
+                            std::vector<int>& pageHeights) const {
+    int page = static_cast<int>(pageHeights.size()), shelfY = kPadding, shelfH = 0, cursorX = kPadding;
+    pageHeights.push_back(0);
+    for (const auto* s : sprites) {
         const int w = s->image->Width(), h = s->image->Height();
         if (cursorX + w + kPadding > options_.pageWidth) {
             shelfY += shelfH + kPadding;
@@ -75,6 +62,35 @@ std::vector<AtlasPacker::Placement> AtlasPacker::Place(std::vector<int>& pageHei
         shelfH = std::max(shelfH, h);
         pageHeights[page] = std::max(pageHeights[page], shelfY + h + kPadding);
     }
+}
+
+std::vector<AtlasPacker::Placement> AtlasPacker::Place(std::vector<int>& pageHeights) const {
+    std::vector<const Sprite*> order;
+    for (const auto& s : sprites_) order.push_back(&s);
+    std::vector<Placement> placed;
+    if (options_.pagePerSprite) {
+        for (const auto* s : order) {
+            placed.push_back({s, static_cast<int>(pageHeights.size()), 0, 0});
+            pageHeights.push_back(s->image->Height());
+        }
+        return placed;
+    }
+    if (order.empty()) return placed;
+    // The shared group first, then the others in the order they were added; tallest first within each.
+    std::vector<std::string> groups;
+    for (const auto* s : order)
+        if (std::find(groups.begin(), groups.end(), s->group) == groups.end()) groups.push_back(s->group);
+    std::stable_partition(groups.begin(), groups.end(), [](const std::string& g) { return g.empty(); });
+    pageHeights.clear();
+    for (const auto& group : groups) {
+        std::vector<const Sprite*> members;
+        for (const auto* s : order)
+            if (s->group == group) members.push_back(s);
+        std::stable_sort(members.begin(), members.end(), [](const Sprite* a, const Sprite* b) {
+            return a->image->Height() > b->image->Height();
+        });
+        ShelfPack(members, placed, pageHeights);
+    }
     return placed;
 }
 
@@ -88,6 +104,13 @@ bool AtlasPacker::Write(const std::string& dir, const std::string& name) {
     std::vector<std::string> files;
     for (int p = 0; p < pageCount_; ++p) {
         int width = options_.pageWidth;
+        if (!options_.pagePerSprite) {
+            // A page of one small group is only as wide as it needs to be.
+            int used = 0;
+            for (const auto& pl : placed)
+                if (pl.page == p) used = std::max(used, pl.x + pl.sprite->image->Width() + kPadding);
+            width = std::min(options_.pageWidth, (used + 3) / 4 * 4);
+        }
         if (options_.pagePerSprite) {
             width = placed[p].sprite->image->Width();
             files.push_back(placed[p].sprite->name + ".png");

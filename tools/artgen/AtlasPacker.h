@@ -1,6 +1,6 @@
 #pragma once
-// Packs sprites into atlas pages (shelf packing, tallest first) and writes the pages as PNG with a
-// JSON frame table beside them:
+// Packs sprites into atlas pages (shelf packing, tallest first, each sprite group on pages of its own) and
+// writes the pages as PNG with a JSON frame table beside them:
 //   {"version":1, "scale":S, "pages":[{"file":"Card.png","w":W,"h":H}],
 //    "frames":{"name":{"page":0,"x":0,"y":0,"w":10,"h":10,
 //                      "border":{"l":0,"r":0,"t":0,"b":0}, "pivot":{"x":0.5,"y":0.5}}}}
@@ -39,6 +39,9 @@ class AtlasPacker {
         int page, x, y;
     };
     std::vector<Placement> Place(std::vector<int>& pageHeights) const;
+    // Shelf-packs sprites onto new pages after the existing ones.
+    void ShelfPack(const std::vector<const Sprite*>& sprites, std::vector<Placement>& placed,
+                   std::vector<int>& pageHeights) const;
 
     Options options_;
     std::vector<Sprite> sprites_;

@@ -18,6 +18,10 @@ struct Sprite {
     std::unique_ptr<Surface> image;
     Border border{};  // all zero: not a nine-slice
     double pivotX = 0.5, pivotY = 0.5;
+    // Sprites of different groups never share an atlas page: a page loads when one of its sprites is
+    // first drawn, so pictures shown one at a time (a card back) or only together (the theme
+    // thumbnails) keep the pages the game needs at launch small. Empty: the shared pages.
+    std::string group;
 
     [[nodiscard]] bool IsNineSlice() const { return border.l || border.r || border.t || border.b; }
 };

@@ -15,7 +15,11 @@ void UiArt::AddTo(AtlasPacker& ui, AtlasPacker& backgrounds) {
     for (int n = 1; n <= kThemes; ++n) backgrounds.Add(BackgroundArt::Make(n));
     for (int n = 1; n <= kThemes; ++n) {
         Sprite back = BackArt::Make(n, kScale);
-        ui.Add(ThumbnailArt::Make(n, backgrounds.Sprites()[n - 1], back));
+        Sprite thumbnail = ThumbnailArt::Make(n, backgrounds.Sprites()[n - 1], back);
+        // The table shows one back; the thumbnails appear only together, in the theme list.
+        back.group = "back" + std::to_string(n);
+        thumbnail.group = "thumbnails";
+        ui.Add(std::move(thumbnail));
         ui.Add(std::move(back));
     }
     // Rank letters for the calendar and pop-ups, white for tinting.
