@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
@@ -15,17 +16,7 @@ class Node;
 
 class LayoutGroup : public Component {
   public:
-    enum class Alignment {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Alignment = TextAnchor;
     struct Padding {
         float left = 0, right = 0, top = 0, bottom = 0;
         [[nodiscard]] float horizontal() const { return left + right; }

@@ -5,22 +5,13 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 
 class Text : public Graphic {
   public:
-    enum class Align {
-        UpperLeft,
-        UpperCenter,
-        UpperRight,
-        MiddleLeft,
-        MiddleCenter,
-        MiddleRight,
-        LowerLeft,
-        LowerCenter,
-        LowerRight
-    };
+    using Align = TextAnchor;
     enum class Style { Normal, Bold };
 
     // Texts do not catch the pointer unless asked, so a label never hides its button.
