@@ -1,8 +1,12 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Log.h"
 #include "engine/input/EventSystem.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/OffscreenTarget.h"
 
 namespace app {
 
@@ -130,27 +134,96 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::Run() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer_, &info);
-    const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
-    while (running_ && !app_.quitRequested()) {
-        for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
-        if (!running_) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = float(double(now - last) / frequency);
-        last = now;
-        app_.Step(dt);
-        renderer_->Render();
-        SDL_RenderPresent(sdlRenderer_);
-        if (minimized_) SDL_Delay(50);  // nothing to show: do not spin
-        if (!vsync) {
-            // Without vsync, hold the frame rate at 60 rather than burning a core.
-            const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
-        }
+    while (Frame()) {
     }
+}
+
+bool GameWindow::Frame() {
+    if (!open()) return false;
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    if (last_ == 0) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdlRenderer_, &info);
+        vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        last_ = SDL_GetPerformanceCounter();
+    }
+    for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
+    if (!running_) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = float(double(now - last_) / frequency);
+    last_ = now;
+    app_.Step(dt);
+    renderer_->Render();
+    SDL_RenderPresent(sdlRenderer_);
+    if (minimized_) SDL_Delay(50);  // nothing to show: do not spin
+    if (!vsync_) {
+        // Without vsync, hold the frame rate at 60 rather than burning a core.
+        const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+    }
+    return open();
+}
+
+// ---- automation
+
+SDL_Point GameWindow::ToPoints(engine::Vector2 pixels) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const auto& screen = app_.screen();
+    return {int(std::lround(pixels.x * float(ww) / float(std::max(1, screen.width)))),
+            int(std::lround(pixels.y * float(wh) / float(std::max(1, screen.height))))};
+}
+
+void GameWindow::PushMouse(Uint32 type, engine::Vector2 pixels) {
+    const SDL_Point p = ToPoints(pixels);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.x = p.x, e.motion.y = p.y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = p.x, e.button.y = p.y;
+    }
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::PushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::PushWindowEvent(SDL_WindowEventID event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window_);
+    e.window.event = Uint8(event);
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::SetSize(int width, int height) {
+    // The window manager may refuse or adjust; the size-change event then reports what was given.
+    SDL_SetWindowSize(window_, width, height);
+}
+
+bool GameWindow::Screenshot(const std::filesystem::path& file, std::string& error) {
+    renderer_->Render();
+    return engine::SaveRendererPng(sdlRenderer_, file, error);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,12 +23,27 @@ class GameWindow {
     [[nodiscard]] bool ok() const { return renderer_ != nullptr; }
     // Runs until the window closes or the app asks to quit.
     void Run();
+    // One frame: the pending window events, a step of the app by the real time since the last frame,
+    // and the drawing, held to 60 a second. Answers false once the window has closed.
+    bool Frame();
+    [[nodiscard]] bool open() const { return running_ && !app_.quitRequested(); }
     engine::Renderer& renderer() { return *renderer_; }
+
+    // What an automation script does to the window, sent as the events a player's actions raise, so
+    // they take the window's own way into the app. Points are window pixels, origin top left.
+    void PushMouse(Uint32 type, engine::Vector2 pixels);
+    void PushKey(SDL_Keycode key);
+    void PushWindowEvent(SDL_WindowEventID event);
+    void PushQuit();
+    void SetSize(int width, int height);
+    // Draws the current frame again and writes it as a PNG.
+    bool Screenshot(const std::filesystem::path& file, std::string& error);
 
   private:
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
     [[nodiscard]] engine::Vector2 ToPixels(int x, int y) const;
+    [[nodiscard]] SDL_Point ToPoints(engine::Vector2 pixels) const;
     void ToggleFullScreen();
 
     engine::App& app_;
@@ -36,6 +52,8 @@ class GameWindow {
     std::unique_ptr<engine::Renderer> renderer_;
     bool running_ = true;
     bool minimized_ = false;
+    bool vsync_ = false;
+    Uint64 last_ = 0;  // performance counter at the start of the last frame
 };
 
 }  // namespace app

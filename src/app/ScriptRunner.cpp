@@ -141,17 +141,14 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     } else if (cmd == "key") {
         if (!want(1) || w[1] != "back")
             return error.empty() ? (error = "only 'key back' is known", false) : false;
-        app_.Service<engine::EventSystem>().BackKey();
+        if (hooks_.backKey)
+            hooks_.backKey();
+        else
+            app_.Service<engine::EventSystem>().BackKey();
         Frames(1);
-    } else if (cmd == "background") {
+    } else if (cmd == "background" || cmd == "foreground") {
         if (!want(0)) return false;
-        app_.SetFocused(false);
-        app_.SetPaused(true);
-    } else if (cmd == "foreground") {
-        if (!want(0)) return false;
-        app_.SetPaused(false);
-        app_.SetFocused(true);
-        Frames(1);
+        ToBackground(cmd == "background");
     } else if (cmd == "screenshot") {
         if (!want(1)) return false;
         if (!hooks_.screenshot) {
@@ -169,13 +166,18 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         // Turns or resizes the simulated device: the screen the app sees changes, then one frame runs.
         int width = 0, height = 0;
         const auto x = w.size() == 2 ? w[1].find('x') : std::string::npos;
-        if (x == std::string::npos || !ToInt(w[1].substr(0, x), width) || !ToInt(w[1].substr(x + 1), height) ||
-            width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        if (x == std::string::npos || !ToInt(w[1].substr(0, x), width) ||
+            !ToInt(w[1].substr(x + 1), height) || width <= 0 || height <= 0 || width > 16384 ||
+            height > 16384) {
             error = "screen takes WIDTHxHEIGHT";
             return false;
         }
-        app_.screen().width = width;
-        app_.screen().height = height;
+        if (hooks_.resize) {
+            hooks_.resize(width, height);
+        } else {
+            app_.screen().width = width;
+            app_.screen().height = height;
+        }
         Frames(1);
     } else if (cmd == "quit") {
         quit_ = true;
@@ -194,19 +196,42 @@ void ScriptRunner::Wait(double seconds) {
     Frames(int(std::lround(seconds / kFrame)));
 }
 
-void ScriptRunner::Press(engine::Vector2 p) {
-    app_.Service<engine::EventSystem>().PointerDown(p);
+void ScriptRunner::SendPointer(Hooks::Pointer phase, engine::Vector2 p) {
+    if (hooks_.pointer) {
+        hooks_.pointer(phase, p);
+    } else {
+        auto& events = app_.Service<engine::EventSystem>();
+        if (phase == Hooks::Pointer::Down) events.PointerDown(p);
+        if (phase == Hooks::Pointer::Move) events.PointerMove(p);
+        if (phase == Hooks::Pointer::Up) events.PointerUp(p);
+    }
     Frames(1);
+}
+
+void ScriptRunner::ToBackground(bool toBackground) {
+    if (hooks_.background) {
+        hooks_.background(toBackground);
+    } else if (toBackground) {
+        app_.SetFocused(false);
+        app_.SetPaused(true);
+    } else {
+        app_.SetPaused(false);
+        app_.SetFocused(true);
+    }
+    // Coming back shows a frame at once; going away leaves the app as the background leaves it.
+    if (!toBackground || hooks_.background) Frames(1);
+}
+
+void ScriptRunner::Press(engine::Vector2 p) {
+    SendPointer(Hooks::Pointer::Down, p);
 }
 
 void ScriptRunner::Move(engine::Vector2 p) {
-    app_.Service<engine::EventSystem>().PointerMove(p);
-    Frames(1);
+    SendPointer(Hooks::Pointer::Move, p);
 }
 
 void ScriptRunner::Release(engine::Vector2 p) {
-    app_.Service<engine::EventSystem>().PointerUp(p);
-    Frames(1);
+    SendPointer(Hooks::Pointer::Up, p);
 }
 
 void ScriptRunner::Tap(engine::Vector2 p) {

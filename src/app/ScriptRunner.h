@@ -32,6 +32,14 @@ class ScriptRunner {
         // Writes a PNG of what the screen shows now; answers false with a reason in `error`.
         std::function<bool(const std::filesystem::path&, std::string& error)> screenshot;
         const HarnessGame* game = nullptr;
+
+        // How input and device changes reach the app. Unset, the runner hands them to the event system
+        // and the app itself; the window app sends them through its window instead.
+        enum class Pointer { Down, Move, Up };
+        std::function<void(Pointer, engine::Vector2)> pointer;  // window pixels, origin top left
+        std::function<void()> backKey;
+        std::function<void(bool toBackground)> background;
+        std::function<void(int width, int height)> resize;
     };
 
     ScriptRunner(engine::App& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
@@ -52,6 +60,8 @@ class ScriptRunner {
   private:
     void Frames(int n);
     void Wait(double seconds);
+    void SendPointer(Hooks::Pointer phase, engine::Vector2 p);
+    void ToBackground(bool toBackground);
     void Press(engine::Vector2 p);
     void Move(engine::Vector2 p);
     void Release(engine::Vector2 p);

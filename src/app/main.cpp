@@ -13,6 +13,7 @@
 #include "app/GameScene.h"
 #include "app/GameWindow.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScriptRunner.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -47,6 +48,38 @@ struct SdlSession {
         SDL_Quit();
     }
 };
+
+// A script played in the window, in real time: every step is a real frame, and input goes through the
+// window as the events a player raises. The window closes at the end, as a player closing it would.
+int PlayScriptInWindow(app::GameWindow& window, engine::App& app, const app::GameScene& scene,
+                       const std::filesystem::path& script) {
+    using Pointer = app::ScriptRunner::Hooks::Pointer;
+    app::ScriptRunner::Hooks hooks;
+    hooks.step = [&window](float) { window.Frame(); };
+    hooks.screenshot = [&window](const std::filesystem::path& file, std::string& error) {
+        return window.Screenshot(file, error);
+    };
+    hooks.game = scene.harness();
+    hooks.pointer = [&window](Pointer phase, engine::Vector2 p) {
+        window.PushMouse(phase == Pointer::Down ? SDL_MOUSEBUTTONDOWN
+                         : phase == Pointer::Up ? SDL_MOUSEBUTTONUP
+                                                : SDL_MOUSEMOTION,
+                         p);
+    };
+    hooks.backKey = [&window] { window.PushKey(SDLK_ESCAPE); };
+    hooks.background = [&window](bool away) {
+        window.PushWindowEvent(away ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED);
+    };
+    hooks.resize = [&window](int w, int h) { window.SetSize(w, h); };
+    app::ScriptRunner runner(app, hooks);
+    std::string error;
+    const bool ok = runner.RunFile(script, error);
+    if (!ok) std::fprintf(stderr, "solitaire: %s\n", error.c_str());
+    window.PushQuit();
+    while (window.Frame()) {
+    }
+    return ok ? 0 : 2;
+}
 
 }  // namespace
 
@@ -85,6 +118,7 @@ int main(int argc, char** argv) {
     }
     app::GameWindow window(app);
     if (!window.ok()) return 1;
+    if (!cl->script.empty()) return PlayScriptInWindow(window, app, scene, cl->script);
     window.Run();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "e2e/SolitaireSession.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -25,9 +26,15 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
     }
     // The paths are the test's own temporary folder and the prefs the test's own JSON texts (no quote
     // in them); nothing outside reaches this command line.
-    std::string command = "'" + binary_.string() +
-                          "' --headless --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() +
-                          "' --script '" + script.string() + "'";
+    // In the sanitizer build the window run checks memory errors but not leaks: the X11 and D-Bus
+    // libraries SDL loads for a window, and unloads at exit, leave allocations LeakSanitizer can neither
+    // name nor suppress. The headless runs check the game's own code for leaks.
+    std::string command = window_ ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run "
+                                    "-a -s '-screen 0 1280x1024x24' '"
+                                  : "'";
+    command += binary_.string() + (window_ ? "'" : "' --headless") +
+               " --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() + "' --script '" +
+               script.string() + "'";
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -35,7 +42,19 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
     log_.clear();
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) log_.append(buffer, n);
-    return pclose(pipe);
+    const int status = pclose(pipe);
+    if (window_) {
+        // The window app writes its log beside the preferences.
+        std::ifstream file(dataDir_ / "solitaire.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        log_ += text.str();
+    }
+    return status;
+}
+
+bool SolitaireSession::WindowAvailable() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
 nlohmann::json SolitaireSession::Dump(const std::string& name) const {

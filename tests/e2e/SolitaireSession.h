@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built game headless on a script, as a player's session would, and reads back its dumps:
+// Runs the built game on a script, as a player's session would, and reads back its dumps: headless, or
+// in a real window on a virtual X display (xvfb-run), in real time and with input sent as window events.
 // each run is a separate process on the same data folder, so a later run sees what an earlier one
 // saved.
 
@@ -23,6 +24,10 @@ class SolitaireSession {
     int Run(const std::vector<std::string>& lines);
     // Stored before the run starts (--pref KEY=VALUE): an integer when the value reads as one.
     void SetPref(const std::string& key, const std::string& value) { prefs_.emplace_back(key, value); }
+    // Later runs open the game's window on a virtual display instead of running headless.
+    void InWindow() { window_ = true; }
+    // Whether a virtual display can be had here (xvfb-run on the PATH).
+    static bool WindowAvailable();
     [[nodiscard]] nlohmann::json Dump(const std::string& name) const;
     [[nodiscard]] bool LogContains(const std::string& text) const;
     [[nodiscard]] std::filesystem::path File(const std::string& name) const {
@@ -33,6 +38,7 @@ class SolitaireSession {
     std::filesystem::path binary_;
     std::filesystem::path dataDir_;
     std::string log_;
+    bool window_ = false;
     std::vector<std::pair<std::string, std::string>> prefs_;
 };
 
