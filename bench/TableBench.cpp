@@ -118,7 +118,8 @@ void BM_DropAndUndo(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DropAndUndo);
+// The untimed landing costs far more than the move: a fixed count keeps the run short.
+BENCHMARK(BM_DropAndUndo)->Iterations(3000);
 
 void BM_HintSearch(benchmark::State& state) {
     MidGameTable table;
@@ -171,7 +172,6 @@ void BM_AutoCompleteStep(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-// The untimed landing costs far more than the step: a fixed count keeps the run short.
 BENCHMARK(BM_AutoCompleteStep)->Iterations(3000);
 
 }  // namespace
