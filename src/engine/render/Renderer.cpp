@@ -372,28 +372,33 @@ void Renderer::DrawParticles(const ParticleSystem& system) {
     if (groupAlpha <= 0.001f) return;
     const Affine2 m = system.node().LocalToWorldMatrix();
     const float scale = std::sqrt(m.a * m.a + m.b * m.b);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (frame) {
+        int tw = 1, th = 1;
+        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
+        u0 = float(frame->source.x) / float(tw), u1 = float(frame->source.x + frame->source.w) / float(tw);
+        v0 = float(frame->source.y) / float(th), v1 = float(frame->source.y + frame->source.h) / float(th);
+    }
+    // The whole system is one batch of quads, each tinted by its vertices' colour: a texture
+    // modulation per particle would cost a flush of the renderer's queue each.
+    vertices_.clear();
+    indices_.clear();
     for (const auto& p : system.particles()) {
         const float alpha = p.color.a * groupAlpha;
-        const float side = p.size * scale;
-        if (alpha <= 0.001f || side <= 0) continue;
-        const Vector2 centre = ToWindow(m.Apply(p.position));
-        const SDL_FRect dst{centre.x - side / 2, centre.y - side / 2, side, side};
+        const float half = p.size * scale / 2;
+        if (alpha <= 0.001f || half <= 0) continue;
+        const Vector2 c = ToWindow(m.Apply(p.position));
         const SDL_Color color = ToSdl(p.color, alpha);
-        if (frame) {
-            SDL_SetTextureColorMod(frame->texture, color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(frame->texture, color.a);
-            SDL_RenderCopyF(renderer_, frame->texture, &frame->source, &dst);
-        } else {
-            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(renderer_, &dst);
-        }
+        const int first = int(vertices_.size());
+        vertices_.push_back({{c.x - half, c.y - half}, color, {u0, v0}});
+        vertices_.push_back({{c.x + half, c.y - half}, color, {u1, v0}});
+        vertices_.push_back({{c.x + half, c.y + half}, color, {u1, v1}});
+        vertices_.push_back({{c.x - half, c.y + half}, color, {u0, v1}});
+        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
     }
-    // The atlas page is shared with images, which expect it unmodulated outside their own draws.
-    if (frame) {
-        SDL_SetTextureColorMod(frame->texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(frame->texture, 255);
-    }
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, frame ? frame->texture : nullptr, vertices_.data(), int(vertices_.size()),
+                       indices_.data(), int(indices_.size()));
 }
 
 void Renderer::DrawText(const Text& text) {
