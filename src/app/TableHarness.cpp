@@ -92,8 +92,8 @@ nlohmann::json TableHarness::OpenDialogs() {
 HarnessGame::Phase TableHarness::CurrentPhase() const {
     const table::ShareData& share = table::ShareData::Get();
     const screens::UIGame* game = screens::UIGame::gInstance();
-    for (const screens::UILoadingScene* loading : app_.FindObjectsOfType<screens::UILoadingScene>())
-        if (loading->IsShow()) return Phase::Loading;
+    if (const auto* loading = app_.FindObjectOfType<screens::UILoadingScene>(); loading && loading->IsShow())
+        return Phase::Loading;
     if (!game || !game->IsShow() || !share.gameLogic || !share.currentGame ||
         share.gameLogic->GetGameState() == flow::GameState::UnStart)
         return Phase::Loading;

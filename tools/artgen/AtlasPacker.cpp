@@ -104,17 +104,15 @@ bool AtlasPacker::Write(const std::string& dir, const std::string& name) {
     std::vector<std::string> files;
     for (int p = 0; p < pageCount_; ++p) {
         int width = options_.pageWidth;
-        if (!options_.pagePerSprite) {
+        if (options_.pagePerSprite) {
+            width = placed[p].sprite->image->Width();
+            files.push_back(placed[p].sprite->name + ".png");
+        } else {
             // A page of one small group is only as wide as it needs to be.
             int used = 0;
             for (const auto& pl : placed)
                 if (pl.page == p) used = std::max(used, pl.x + pl.sprite->image->Width() + kPadding);
             width = std::min(options_.pageWidth, (used + 3) / 4 * 4);
-        }
-        if (options_.pagePerSprite) {
-            width = placed[p].sprite->image->Width();
-            files.push_back(placed[p].sprite->name + ".png");
-        } else {
             files.push_back(pageCount_ == 1 ? name + ".png" : name + "_" + std::to_string(p) + ".png");
         }
         const int height = options_.pagePerSprite ? heights[p] : (heights[p] + 3) / 4 * 4;

@@ -38,6 +38,18 @@ float GroupAlpha(const Node& node) {
     return alpha;
 }
 
+// The texture coordinates of a sprite's frame on its atlas page: u0, v0, u1, v1; the whole page without one.
+struct FrameUv {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    explicit FrameUv(const Renderer::SpriteFrame* frame) {
+        if (!frame) return;
+        int tw = 1, th = 1;
+        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
+        u0 = float(frame->source.x) / float(tw), u1 = float(frame->source.x + frame->source.w) / float(tw);
+        v0 = float(frame->source.y) / float(th), v1 = float(frame->source.y + frame->source.h) / float(th);
+    }
+};
+
 // Particles draw in the UI's order too, after their own node's graphics; nothing touches them.
 bool LiveParticles(const Component& c) {
     auto* particles = dynamic_cast<const ParticleSystem*>(&c);
@@ -213,14 +225,8 @@ void Renderer::DrawImage(const Image& image) {
     }
 
     Rect r = image.node().rect();
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    auto [u0, v0, u1, v1] = FrameUv(frame);
     if (frame) {
-        int tw = 1, th = 1;
-        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
-        u0 = float(frame->source.x) / float(tw);
-        u1 = float(frame->source.x + frame->source.w) / float(tw);
-        v0 = float(frame->source.y) / float(th);
-        v1 = float(frame->source.y + frame->source.h) / float(th);
         if (image.preserveAspect && frame->source.h > 0 && r.height > 0) {
             const float spriteAspect = float(frame->source.w) / float(frame->source.h);
             const float rectAspect = r.width / r.height;
@@ -323,15 +329,8 @@ void Renderer::DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Colo
     const float f = std::clamp(image.fillAmount, 0.f, 1.f);
     if (f <= 0) return;
     const Rect r = image.node().rect();
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    SDL_Texture* texture = nullptr;
-    if (frame) {
-        int tw = 1, th = 1;
-        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
-        texture = frame->texture;
-        u0 = float(frame->source.x) / tw, u1 = float(frame->source.x + frame->source.w) / tw;
-        v0 = float(frame->source.y) / th, v1 = float(frame->source.y + frame->source.h) / th;
-    }
+    const FrameUv uv(frame);  // a named object: the lambda below takes it by reference
+    SDL_Texture* texture = frame ? frame->texture : nullptr;
     const Vector2 c = r.center();
     static constexpr float kStartAngles[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
     const float start = kStartAngles[std::clamp(image.fillOrigin, 0, 3)];
@@ -345,7 +344,7 @@ void Renderer::DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Colo
         points.push_back(world);
         const float tx = r.width > 0 ? (local.x - r.x) / r.width : 0;
         const float ty = r.height > 0 ? (local.y - r.y) / r.height : 0;
-        uvs.push_back({u0 + (u1 - u0) * tx, v1 - (v1 - v0) * ty});
+        uvs.push_back({uv.u0 + (uv.u1 - uv.u0) * tx, uv.v1 - (uv.v1 - uv.v0) * ty});
     };
     push(c);
     const float halfW = r.width / 2, halfH = r.height / 2;
@@ -372,13 +371,7 @@ void Renderer::DrawParticles(const ParticleSystem& system) {
     if (groupAlpha <= 0.001f) return;
     const Affine2 m = system.node().LocalToWorldMatrix();
     const float scale = std::sqrt(m.a * m.a + m.b * m.b);
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (frame) {
-        int tw = 1, th = 1;
-        SDL_QueryTexture(frame->texture, nullptr, nullptr, &tw, &th);
-        u0 = float(frame->source.x) / float(tw), u1 = float(frame->source.x + frame->source.w) / float(tw);
-        v0 = float(frame->source.y) / float(th), v1 = float(frame->source.y + frame->source.h) / float(th);
-    }
+    const auto [u0, v0, u1, v1] = FrameUv(frame);
     // The whole system is one batch of quads, each tinted by its vertices' colour: a texture
     // modulation per particle would cost a flush of the renderer's queue each.
     vertices_.clear();

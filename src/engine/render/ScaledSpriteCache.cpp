@@ -4,6 +4,31 @@
 
 namespace engine {
 
+// Draws into `target` with no clip until the scope ends, then puts back the renderer's target and clip.
+class ScaledSpriteCache::DrawingInto {
+  public:
+    DrawingInto(SDL_Renderer* renderer, SDL_Texture* target)
+        : renderer_(renderer),
+          previous_(SDL_GetRenderTarget(renderer)),
+          clipped_(SDL_RenderIsClipEnabled(renderer)) {
+        if (clipped_) SDL_RenderGetClipRect(renderer_, &clip_);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    ~DrawingInto() {
+        SDL_SetRenderTarget(renderer_, previous_);
+        if (clipped_) SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+    DrawingInto(const DrawingInto&) = delete;
+    DrawingInto& operator=(const DrawingInto&) = delete;
+
+  private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* previous_;
+    bool clipped_;
+    SDL_Rect clip_{};
+};
+
 std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>()(k.source);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, int(k.rgb)}) h = h * 1000003u ^ std::size_t(unsigned(v));
@@ -123,25 +148,23 @@ SDL_Texture* ScaledSpriteCache::Faded(SDL_Texture* texture, Uint8 alpha) {
     if (entry.texture || ++entry.uses < kStableUses) return entry.texture;
     int made = 0;
     for (const auto& [k, e] : faded_) made += k.base == texture && e.texture ? 1 : 0;
-    if (made >= kMaxFadesPerEntry) return nullptr;
+    if (made >= kMaxFadesPerEntry) {
+        entry.uses = 0;  // asked again only after as many draws more, not at every one
+        return nullptr;
+    }
     int w = 0, h = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     if (pixels_ + std::size_t(w) * std::size_t(h) > kMaxPixels) return nullptr;
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_SetRenderTarget(renderer_, entry.texture);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // Without blending the modulated alpha is written as it is: the picture with its alpha scaled.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(texture, alpha);
-    SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetRenderTarget(renderer_, previous);
-    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    {
+        const DrawingInto into(renderer_, entry.texture);
+        // Without blending the modulated alpha is written as it is: the picture with its alpha scaled.
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     pixels_ += std::size_t(w) * std::size_t(h);
     return entry.texture;
 }
@@ -201,29 +224,24 @@ SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Colo
     SDL_Texture* scaled =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scaled) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_SetRenderTarget(renderer_, scaled);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_BlendMode mode{};
-    SDL_GetTextureBlendMode(source, &mode);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // copy the sprite's own alpha
-    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(source, 255);
-    draw();
-    if (std::size_t(w) * std::size_t(h) >= kCoreCheckPixels) {
-        // Worth a split only when the core saves more than the extra copies cost.
-        const SDL_Rect core = ReadOpaqueCore(w, h);
-        if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
-            cores_[scaled] = core;
+    {
+        const DrawingInto into(renderer_, scaled);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_BlendMode mode{};
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // copy the sprite's own alpha
+        SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(source, 255);
+        draw();
+        if (std::size_t(w) * std::size_t(h) >= kCoreCheckPixels) {
+            // Worth a split only when the core saves more than the extra copies cost.
+            const SDL_Rect core = ReadOpaqueCore(w, h);
+            if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
+                cores_[scaled] = core;
+        }
+        SDL_SetTextureBlendMode(source, mode);
     }
-    SDL_SetTextureBlendMode(source, mode);
-    SDL_SetRenderTarget(renderer_, previous);
-    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     return scaled;
 }

@@ -46,6 +46,7 @@ class ScaledSpriteCache {
     static SDL_Rect OpaqueCore(const Uint32* pixels, int w, int h);
 
   private:
+    class DrawingInto;
     SDL_Rect ReadOpaqueCore(int w, int h) const;
     SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
     void ForgetUnmadeFades();
