@@ -32,6 +32,18 @@ engine::Vector2 Centre(const engine::Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
+// The game screen's bars and their buttons, by path under the screen; their places follow the
+// orientation and the hand.
+constexpr const char* kBarWidgets[] = {"TopBar",
+                                       "BottomBar",
+                                       "BottomBar/BtnSetBottomUpDown",
+                                       "BottomBar/BtnShowTipGame",
+                                       "BottomBar/BtnOption",
+                                       "BottomBar/BtnTheme",
+                                       "BottomBar/BtnHint",
+                                       "BottomBar/BtnUndo",
+                                       "BtnAutoPlay"};
+
 // Columns fan their cards downwards; every other pile stacks them in one place.
 bool IsFanned(const table::Stack& pile) {
     const table::CardGame* game = table::ShareData::Get().currentGame;
@@ -42,6 +54,12 @@ bool IsFanned(const table::Stack& pile) {
 
 engine::Vector2 TableHarness::ToWindow(engine::Vector2 world) const {
     return {world.x, float(app_.screen().height) - world.y};
+}
+
+nlohmann::json TableHarness::WindowRect(const engine::Node& node) const {
+    const engine::Rect r = node.WorldRect();
+    const engine::Vector2 topLeft = ToWindow({r.x, r.y + r.height});
+    return {topLeft.x, topLeft.y, r.width, r.height};
 }
 
 std::optional<engine::Vector2> TableHarness::CardCenter(int cardId) const {
@@ -135,9 +153,20 @@ void TableHarness::Dump(nlohmann::json& out) const {
                              {"screen", {screen.x, screen.y}}});
         }
         const engine::Vector3 p = pile->node().localPosition();
-        piles.push_back({{"id", pile->id}, {"x", p.x}, {"y", p.y}, {"cards", std::move(cards)}});
+        piles.push_back({{"id", pile->id},
+                         {"x", p.x},
+                         {"y", p.y},
+                         {"rect", WindowRect(pile->node())},
+                         {"cards", std::move(cards)}});
     }
     out["piles"] = std::move(piles);
+    // Window rectangles (left, top, width, height) of the bars' pieces on show.
+    nlohmann::json bars = nlohmann::json::object();
+    for (const char* name : kBarWidgets)
+        if (const engine::Node* widget = game ? game->node().Find(name) : nullptr;
+            widget && widget->activeInHierarchy())
+            bars[name] = WindowRect(*widget);
+    out["bars"] = std::move(bars);
     // Ghost cards of a hint on show, with where their group is now (they glide to the target).
     nlohmann::json hints = nlohmann::json::array();
     for (const table::HintCards* hint : app_.FindObjectsOfType<table::HintCards>()) {
