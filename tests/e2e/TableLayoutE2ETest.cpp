@@ -178,8 +178,9 @@ void ExpectBarsClearOfTheTopPiles(const nlohmann::json& dump, const std::string&
 class TableLayoutE2E : public ::testing::Test {
   protected:
     // A fresh install on the layout's device, run on the script; answers the dump named "table".
-    nlohmann::json Launch(const Layout& layout, std::vector<std::string> lines) {
+    nlohmann::json Launch(const Layout& layout, std::vector<std::string> lines, bool inWindow = false) {
         SolitaireSession& session = *sessions_.emplace_back(std::make_unique<Fresh>())->session;
+        if (inWindow) session.InWindow();
         session.SetScreen(layout.width, layout.height);
         if (layout.leftHand) session.SetPref("DataSettingSave", kLeftHand);
         EXPECT_EQ(session.Run(lines), 0) << layout.name;
@@ -229,6 +230,23 @@ TEST_F(TableLayoutE2E, AScreenOfAnotherShapeLaysTheTableOutAsALaunchThere) {
         EXPECT_EQ(drawn["step"], 1) << where;
         EXPECT_TRUE(drawn["hints"].empty()) << where;
     }
+}
+
+// The same in the game's window, resized as a player resizes it.
+TEST_F(TableLayoutE2E, AResizedWindowLaysTheTableOutAsALaunchThere) {
+    if (!SolitaireSession::WindowAvailable()) GTEST_SKIP() << "no virtual X display (xvfb-run) here";
+    const auto dump = Launch(
+        kPhone,
+        {kLoaded, "screen 1024x768", "wait 0.5", "dump table", "tap-pile 14", "wait 0.5", "dump drawn"},
+        true);
+    ASSERT_TRUE(dump.is_object());
+    ExpectLayout(dump, kSquareLandscape, "window");
+    ExpectEveryPileOnScreen(dump, 1024, 768, "window");
+    ExpectBarsClearOfTheTopPiles(dump, "window");
+    const auto drawn = LastSession().Dump("drawn");
+    EXPECT_EQ(Table{drawn}.Count(14), 23u);
+    EXPECT_EQ(Table{drawn}.Count(11), 1u);
+    EXPECT_TRUE(drawn["hints"].empty());
 }
 
 // The button bar slides off the bottom of the screen and back, leaving its toggle at the screen's edge.
