@@ -232,6 +232,16 @@ TEST_F(TableLayoutE2E, AScreenOfAnotherShapeLaysTheTableOutAsALaunchThere) {
     }
 }
 
+// A screen that changes shape while the app still loads, before the game screen is up.
+TEST_F(TableLayoutE2E, AScreenChangedWhileLoadingIsLaidOutAsALaunchThere) {
+    for (const char* early : {"frames 2", "frames 9", "frames 10", "frames 11", "frames 12", "frames 40"}) {
+        const auto dump = Launch(kPhone, {early, "screen 1024x768", kLoaded, "dump table"});
+        ASSERT_TRUE(dump.is_object()) << early;
+        ExpectLayout(dump, kSquareLandscape, early);
+        ExpectEveryPileOnScreen(dump, 1024, 768, early);
+    }
+}
+
 // The same in the game's window, resized as a player resizes it.
 TEST_F(TableLayoutE2E, AResizedWindowLaysTheTableOutAsALaunchThere) {
     if (!SolitaireSession::WindowAvailable()) GTEST_SKIP() << "no virtual X display (xvfb-run) here";
