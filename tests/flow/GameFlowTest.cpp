@@ -108,6 +108,21 @@ TEST_F(GameFlowTest, TheClockCountsFromTheStartAtMostOneSecondAFrame) {
     EXPECT_EQ(world.score().GetTime(), before + 2);
 }
 
+TEST_F(GameFlowTest, TheClockStandsStillWhileTheAppIsInTheBackground) {
+    GameWorld world(Options());
+    world.NewGame();
+    world.app().SetPaused(true);
+    const auto away = world.score().GetTime();
+    world.app().Advance(30.0);  // a desktop window keeps running frames while minimised
+    EXPECT_EQ(world.score().GetTime(), away);
+    EXPECT_TRUE(world.controller().startTimer) << "the clock is not stopped, it only sees no time pass";
+
+    world.app().SetPaused(false);
+    world.app().Advance(2.5);  // two or three ticks, by what was left of the second when it went away
+    EXPECT_GE(world.score().GetTime(), away + 2);
+    EXPECT_LE(world.score().GetTime(), away + 3);
+}
+
 TEST_F(GameFlowTest, ATapWithNowhereToGoShakesTheCardAndCountsNothing) {
     GameWorld world(Options());
     world.NewGame();
