@@ -2,6 +2,7 @@
 // pointer, however the piles overlap it; buttons in the dump and click by a path suffix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,23 @@ TEST_F(HarnessE2E, TapOrDragOfAWhollyCoveredCardFailsNamingTheLine) {
         EXPECT_TRUE(session.LogContains("script line 2: card " + Id(kNineOfDiamonds) + " is wholly covered"));
         EXPECT_TRUE(session.Dump("after").is_discarded()) << "nothing after the failing line ran";
     }
+}
+
+TEST_F(HarnessE2E, DumpListsTheBarsButtonsAndClickTakesTheLastPartOfAPath) {
+    SpreadWaste().StoreIn(session);
+    ASSERT_EQ(session.Run({kRestored, "dump before", "tap-pile 14", "wait 0.5", "dump drawn", "click BtnUndo",
+                           "wait 0.5", "dump undone"}),
+              0);
+    const auto before = session.Dump("before"), drawn = session.Dump("drawn"),
+               undone = session.Dump("undone");
+    const auto& buttons = before["buttons"];
+    for (const char* button : {"BtnUndo", "BtnHint", "BtnOption"})
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(),
+                            std::string("UIControl/Canvas/UIGame/BottomBar/") + button),
+                  buttons.end())
+            << button << " in " << buttons.dump();
+    EXPECT_NE(Ids(Table{drawn}, 14), Ids(Table{before}, 14)) << "the stock was drawn";
+    for (int pile : {11, 12, 13, 14}) EXPECT_EQ(Ids(Table{undone}, pile), Ids(Table{before}, pile)) << pile;
 }
 
 }  // namespace
