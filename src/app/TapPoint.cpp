@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 // Cells across the node's shorter side: fine enough for the strip a fanned face-down card shows in
-// landscape (a few pixels), coarse enough that a search costs well under a millisecond of hit tests.
+// landscape (a few pixels), coarse enough to keep a search under a millisecond.
 constexpr float kCellsAcrossShortSide = 24;
 constexpr int kMaxCells = 96;
 
@@ -36,6 +36,16 @@ struct Grid {
                 area.y + (float(r) + 0.5f) * area.height / float(rows)};
     }
 };
+
+// The graphics, in drawing order, that can take the pointer somewhere in the area: the others cannot
+// change what the hit test finds there, and leaving them out makes the search cheap.
+std::vector<engine::Graphic*> CandidatesOver(const engine::Rect& area, engine::App& app) {
+    std::vector<engine::Graphic*> found;
+    for (engine::Graphic* g : engine::DrawOrder::Graphics(app))
+        if (g->raycastTarget() && g->isActiveAndEnabled() && g->node().WorldRect().Overlaps(area))
+            found.push_back(g);
+    return found;
+}
 
 // What the pointer's hit test finds first at a screen point, walking the graphics as
 // EventSystem::Raycast does, without collecting the draw order again for every point.
@@ -89,7 +99,7 @@ std::optional<engine::Vector2> TapPoint::Find(engine::App& app, const engine::No
     const engine::Rect area = target.WorldRect();
     if (!(area.width > 0 && area.height > 0)) return std::nullopt;
     const Grid grid(area);
-    const auto drawn = engine::DrawOrder::Graphics(app);
+    const auto drawn = CandidatesOver(area, app);
     std::vector<bool> lands(grid.Cells());
     for (std::size_t cell = 0; cell < grid.Cells(); ++cell) {
         const engine::Vector2 p = grid.Point(cell);
