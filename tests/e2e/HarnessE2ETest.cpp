@@ -106,6 +106,21 @@ TEST_F(HarnessE2E, TapCardOnAHalfCoveredWasteCardPressesThatCardNotTheOneOnTop) 
     }
 }
 
+// In the window the press travels as a mouse event in whole pixels.
+TEST_F(HarnessE2E, InTheWindowTapCardPressesTheCardItNames) {
+    if (!SolitaireSession::WindowAvailable()) GTEST_SKIP() << "no virtual X display (xvfb-run) here";
+    SpreadWaste().StoreIn(session);
+    session.InWindow();
+    ASSERT_EQ(session.Run({"wait 3", "tap-card " + Id(kFiveOfClubs), "wait 0.6", "dump waste",
+                           "tap-card " + Id(kNineOfHearts), "wait 0.8", "dump fanned"}),
+              0);
+    const auto waste = session.Dump("waste"), fanned = session.Dump("fanned");
+    EXPECT_EQ(Ids(Table{waste}, 11), std::vector<int>{kAceOfHearts}) << "the Ace on top stayed";
+    EXPECT_EQ(waste["step"], kStartStep);
+    EXPECT_EQ(Ids(Table{fanned}, 1), (std::vector<int>{kTenOfSpades, kNineOfHearts, kEightOfSpades}));
+    EXPECT_EQ(fanned["step"], kStartStep + 1);
+}
+
 TEST_F(HarnessE2E, TapAndDragOfAFannedColumnCardMoveItsRun) {
     struct Case {
         const Layout& layout;
