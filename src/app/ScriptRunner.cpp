@@ -48,7 +48,7 @@ void CollectButtons(const engine::Node& node, nlohmann::json& out) {
 }
 
 // Every node under `root`, the root itself left out.
-void VisitNodes(const engine::Node& root, const std::function<void(const engine::Node&)>& visit) {
+void VisitNodes(engine::Node& root, const std::function<void(engine::Node&)>& visit) {
     for (auto& child : root.children()) {
         visit(*child);
         VisitNodes(*child, visit);
@@ -279,33 +279,38 @@ std::optional<engine::Vector2> ScriptRunner::CardGrip(int card, std::string& err
 }
 
 engine::Node* ScriptRunner::ClickTarget(const std::string& path, std::string& error) const {
-    if (path.empty()) return nullptr;
-    if (engine::Node* node = app_.FindByPath(path)) return node;
-    std::vector<std::string> active, hidden;
-    auto collect = [&](const engine::Node& root) {
-        VisitNodes(root, [&](const engine::Node& node) {
+    // Active nodes at the full path, active nodes whose path ends with it in whole names, hidden ones.
+    std::vector<engine::Node*> atPath, endingWith;
+    std::vector<std::string> hidden;
+    auto collect = [&](engine::Node& root) {
+        VisitNodes(root, [&](engine::Node& node) {
             const std::string full = node.Path();
-            if (!full.ends_with("/" + path)) return;
-            (node.activeInHierarchy() ? active : hidden).push_back(full);
+            const bool exact = full == path;
+            if (!exact && !full.ends_with("/" + path)) return;
+            if (!node.activeInHierarchy())
+                hidden.push_back(full);
+            else
+                (exact ? atPath : endingWith).push_back(&node);
         });
     };
     collect(app_.sceneRoot());
     collect(app_.persistentRoot());
-    if (active.size() == 1) return app_.FindByPath(active.front());
-    if (active.empty())
-        error = "no active node at or ending with " + path +
-                (hidden.empty() ? std::string() : " (hidden: " + Joined(hidden) + ")");
-    else
-        error = path + " names " + std::to_string(active.size()) + " active nodes: " + Joined(active);
+    const auto& named = atPath.empty() ? endingWith : atPath;
+    if (named.size() == 1) return named.front();
+    if (named.empty()) {
+        error = "no active node at or ending with " + path;
+        if (!hidden.empty()) error += " (hidden: " + Joined(hidden) + ")";
+    } else {
+        std::vector<std::string> paths;
+        for (const engine::Node* node : named) paths.push_back(node->Path());
+        error = path + " names " + std::to_string(named.size()) + " active nodes: " + Joined(paths);
+    }
     return nullptr;
 }
 
 bool ScriptRunner::Click(const std::string& path, std::string& error) {
     engine::Node* node = ClickTarget(path, error);
-    if (!node) {
-        if (error.empty()) error = "no node at " + path;
-        return false;
-    }
+    if (!node) return false;
     auto* button = node->GetComponent<engine::Button>();
     if (!button) {
         error = node->Path() + " is not a button";

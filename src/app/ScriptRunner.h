@@ -71,7 +71,7 @@ class ScriptRunner {
     void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     // Where tap-card and drag-card press; none, with the reason, when the card cannot be pressed.
     std::optional<engine::Vector2> CardGrip(int card, std::string& error) const;
-    // The node at a full path, or else the one active node whose path ends with it.
+    // The active node at a full path, or else the one active node whose path ends with it.
     engine::Node* ClickTarget(const std::string& path, std::string& error) const;
     bool Click(const std::string& path, std::string& error);
     bool WriteJson(const std::filesystem::path& file, const nlohmann::json& value, std::string& error) const;

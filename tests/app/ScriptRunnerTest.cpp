@@ -135,7 +135,7 @@ TEST_F(HarnessWorld, BackgroundAndForegroundPauseTheApp) {
 namespace {
 
 // A screen with two button bars (the side one hidden), a dialog of its own, a switched-off button, a
-// dialog fading out, and a label.
+// dialog fading out, a label, and a button at the top of the tree.
 struct ButtonsWorld : HarnessWorld {
     std::map<std::string, int> clicks;  // by full path
 
@@ -160,6 +160,7 @@ struct ButtonsWorld : HarnessWorld {
         Node& fading = app.CreateNode("UITipSetting");
         fading.AddComponent<CanvasGroup>()->interactable = false;
         AddButton(fading, "BtnClose");
+        AddButton(app.sceneRoot(), "BtnClose");  // a whole path that also ends another
     }
 };
 
@@ -184,9 +185,12 @@ TEST_F(ButtonsWorld, ClickTakesAFullPathOrASuffixNamingOneActiveNode) {
         {"click SideBar/BtnUndo",
          "",
          {"no active node", "(hidden: UIControl/Canvas/UIGame/SideBar/BtnUndo)"}},
-        {"click UIControl/Canvas/UIGame/SideBar/BtnUndo", "", {"cannot be clicked now"}},
+        {"click UIControl/Canvas/UIGame/SideBar/BtnUndo",
+         "",
+         {"no active node at or ending with", "(hidden: UIControl/Canvas/UIGame/SideBar/BtnUndo)"}},
         {"click BtnAutoPlay", "", {"UIControl/Canvas/UIGame/BtnAutoPlay cannot be clicked now"}},
-        {"click BtnClose", "", {"UITipSetting/BtnClose cannot be clicked now"}},
+        {"click BtnClose", "BtnClose", {}},
+        {"click UITipSetting/BtnClose", "", {"UITipSetting/BtnClose cannot be clicked now"}},
         {"click textScore", "", {"UIControl/Canvas/UIGame/textScore is not a button"}},
     };
     for (const Case& c : cases) {
@@ -209,9 +213,9 @@ TEST_F(ButtonsWorld, DumpListsTheButtonsThatClickCanPressNow) {
     std::string error;
     ASSERT_TRUE(Run("dump " + file.string() + "\n", error)) << error;
     const auto dump = nlohmann::json::parse(std::ifstream(file));
-    EXPECT_EQ(dump["buttons"],
-              nlohmann::json::array({"UIControl/Canvas/UIGame/BottomBar/BtnUndo",
-                                     "UIControl/Canvas/UIGame/BottomBar/BtnHint", "UITipWin/BtnHint"}));
+    EXPECT_EQ(dump["buttons"], nlohmann::json::array({"UIControl/Canvas/UIGame/BottomBar/BtnUndo",
+                                                      "UIControl/Canvas/UIGame/BottomBar/BtnHint",
+                                                      "UITipWin/BtnHint", "BtnClose"}));
     for (const auto& path : dump["buttons"]) {
         SCOPED_TRACE(path.get<std::string>());
         clicks.clear();
