@@ -78,6 +78,11 @@ TEST_F(Fonts, AGlyphItsFontLacksComesRunByRunFromTheNextFontThatHasIt) {
         {"第3天 OK", {{Face::Cjk, "第"}, {Face::Latin, "3"}, {Face::Cjk, "天 "}, {Face::Latin, "OK"}}},
         {"Level 三", {{Face::Latin, "Level "}, {Face::Cjk, "三"}}},
         {"Очки ★", {{Face::Latin, "Очки ★"}}},
+        // Line feeds and tabs are no glyphs in most fonts: they never start a run of their own.
+        {"Line one\nline\ttwo", {{Face::Latin, "Line one\nline\ttwo"}}},
+        {"\n三", {{Face::Cjk, "\n三"}}},
+        // A space the run's font lacks comes from a font that has it.
+        {"A\u3000B", {{Face::Latin, "A"}, {Face::Cjk, "\u3000"}, {Face::Latin, "B"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

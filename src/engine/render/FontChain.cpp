@@ -13,9 +13,14 @@ bool IsOtherCjk(char32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
-// Spaces and line breaks go with the run they sit in, so a font change does not split a phrase on them.
-bool JoinsRun(char32_t cp) {
-    return cp == ' ' || cp == '\n' || cp == '\t' || cp == 0x3000;
+// Line feeds and tabs are layout, not glyphs (most fonts have none): they go with the run they sit in.
+bool IsControl(char32_t cp) {
+    return cp == '\n' || cp == '\t' || cp == '\r';
+}
+
+// Spaces stay in the run they sit in when its font has them, so a font change does not split a phrase.
+bool IsSpace(char32_t cp) {
+    return cp == ' ' || cp == 0x3000;
 }
 
 }  // namespace
@@ -91,7 +96,10 @@ std::vector<FontChain::Run> FontChain::Runs(const std::string& utf8, int pixelSi
         const std::size_t start = i;
         const char32_t cp = NextCodePoint(utf8, i);
         TTF_Font* font = nullptr;
-        if (!runs.empty() && JoinsRun(cp)) {
+        if (IsControl(cp)) {
+            font = runs.empty() ? Font(primary, pixelSize, bold) : runs.back().font;
+        } else if (!runs.empty() && IsSpace(cp) && runs.back().font &&
+                   TTF_GlyphIsProvided32(runs.back().font, Uint32(cp))) {
             font = runs.back().font;
         } else {
             font = FontWithGlyph(primary, cp, pixelSize, bold);
