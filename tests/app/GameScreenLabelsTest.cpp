@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,12 +128,52 @@ std::string Describe(const engine::Rect& r) {
 // as a smaller label than its neighbours (Russian "Подсказка" at 16 px beside 21 px labels).
 constexpr float kReadableShare = 0.85f;
 
-// A caption's text in one language, as the renderer fits it.
-struct Measured {
-    std::string where;
-    engine::Renderer::TextFit fit;
-    engine::Rect drawn;  // world units: the screen's pixels
-};
+// Where the renderer draws a text, in world units (the screen's pixels).
+std::optional<engine::Rect> Drawn(engine::Renderer& renderer, const engine::Text& text) {
+    const auto fit = renderer.FitText(text);
+    if (!fit) return std::nullopt;
+    return WorldRect(text.node(),
+                     DrawnRect(text, float(fit->width) / fit->scale, float(fit->height) / fit->scale));
+}
+
+// The other texts on a bar (the numbers beside the captions), where they are drawn now.
+std::vector<std::pair<const engine::Text*, engine::Rect>> OtherTexts(engine::Renderer& renderer,
+                                                                     const engine::Node& bar,
+                                                                     const engine::Text& except) {
+    std::vector<std::pair<const engine::Text*, engine::Rect>> out;
+    auto visit = [&](auto& self, const engine::Node& node) -> void {
+        if (!node.activeInHierarchy()) return;
+        if (const auto* text = node.GetComponent<engine::Text>(); text && text != &except)
+            if (auto rect = Drawn(renderer, *text)) out.emplace_back(text, *rect);
+        for (const auto& child : node.children()) self(self, *child);
+    };
+    visit(visit, bar);
+    return out;
+}
+
+// One caption as drawn now: inside its box, its bar and its button face, clear of the other texts of its
+// bar, and no smaller than the readable share of the size it was made at.
+void ExpectFits(engine::Renderer& renderer, const Caption& caption) {
+    const engine::Node& node = caption.text->node();
+    const auto fit = renderer.FitText(*caption.text);
+    ASSERT_TRUE(fit);
+    const engine::Rect drawn = *Drawn(renderer, *caption.text);
+    const engine::Rect box = WorldRect(node, node.rect());
+    EXPECT_TRUE(Inside(drawn, box, 0.5f)) << Describe(drawn) << " overflows its box " << Describe(box);
+    const engine::Rect bar = caption.bar->WorldRect();
+    EXPECT_TRUE(Inside(drawn, bar, 0.5f)) << Describe(drawn) << " leaves its bar " << Describe(bar);
+    if (caption.button) {
+        const engine::Rect face = caption.button->WorldRect();
+        EXPECT_TRUE(Inside(drawn, face, 0.5f))
+            << Describe(drawn) << " spills off its button " << Describe(face);
+    }
+    for (const auto& [other, rect] : OtherTexts(renderer, *caption.bar, *caption.text))
+        EXPECT_FALSE(drawn.Overlaps(rect))
+            << Describe(drawn) << " runs into \"" << other->text() << "\" at " << Describe(rect);
+    const int designed = caption.text->bestFit ? caption.text->maxSize : caption.text->fontSize;
+    EXPECT_GE(float(fit->pixelSize), kReadableShare * float(designed) * fit->scale)
+        << "made at " << float(designed) * fit->scale << " px";
+}
 
 TEST(GameScreenCaptions, EveryBarCaptionFitsItsBoxAndBarAtAReadableSizeInEveryLanguage) {
     for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
@@ -141,35 +182,21 @@ TEST(GameScreenCaptions, EveryBarCaptionFitsItsBoxAndBarAtAReadableSizeInEveryLa
         engine::Localization table;
         const std::vector<Caption> captions = game.Captions();
         ASSERT_GE(captions.size(), 10u) << "the bars' captions are found";
-        for (const Caption& caption : captions)
-            for (const std::string& key : caption.keys)
-                for (const std::string& language : kLanguages) {
-                    const auto column = table.LanguageColumn(language);
-                    ASSERT_TRUE(column) << language;
-                    const std::string words = table.GetTermTranslation(key, *column);
-                    ASSERT_FALSE(words.empty()) << key << " in " << language;
-                    SCOPED_TRACE(Path(caption.text->node()) + " " + key + " " + language + ": " + words);
-                    caption.text->SetText(words);
-                    const auto fit = game.renderer->FitText(*caption.text);
-                    ASSERT_TRUE(fit);
-                    const engine::Node& node = caption.text->node();
-                    const engine::Rect drawn =
-                        WorldRect(node, DrawnRect(*caption.text, float(fit->width) / fit->scale,
-                                                  float(fit->height) / fit->scale));
-                    EXPECT_TRUE(Inside(drawn, WorldRect(node, node.rect()), 0.5f))
-                        << Describe(drawn) << " overflows its box " << Describe(WorldRect(node, node.rect()));
-                    EXPECT_TRUE(Inside(drawn, caption.bar->WorldRect(), 0.5f))
-                        << Describe(drawn) << " leaves its bar " << Describe(caption.bar->WorldRect());
-                    if (caption.button) {
-                        EXPECT_TRUE(Inside(drawn, caption.button->WorldRect(), 0.5f))
-                            << Describe(drawn) << " spills off its button "
-                            << Describe(caption.button->WorldRect());
-                    }
-                    const int designed =
-                        caption.text->bestFit ? caption.text->maxSize : caption.text->fontSize;
-                    const float floor = kReadableShare * float(designed) * fit->scale;
-                    EXPECT_GE(float(fit->pixelSize), floor) << "made at " << designed * fit->scale << " px";
+        for (const std::string& language : kLanguages) {
+            const auto column = table.LanguageColumn(language);
+            ASSERT_TRUE(column) << language;
+            auto words = [&](const std::string& key) { return table.GetTermTranslation(key, *column); };
+            // The whole screen in this language first, so each caption meets its real neighbours.
+            for (const Caption& caption : captions) caption.text->SetText(words(caption.keys.front()));
+            for (const Caption& caption : captions)
+                for (const std::string& key : caption.keys) {
+                    SCOPED_TRACE(Path(caption.text->node()) + " " + key + " " + language + ": " + words(key));
+                    ASSERT_FALSE(words(key).empty());
+                    caption.text->SetText(words(key));
+                    ExpectFits(*game.renderer, caption);
+                    caption.text->SetText(words(caption.keys.front()));
                 }
+        }
     }
 }
 
