@@ -433,6 +433,9 @@ void UIGame::OnCardMove(const flow::Message&) {
     CheckForAutoPlay();
     logic->TestIfWon();
     if (!logic->IsWin()) {
+        // The game goes on: the table is the player's again (an auto-complete that found nothing to
+        // play ends here too, under the mask it raised).
+        if (!IsAutoPlay()) SetActive(mMask, false);
         CheckNoMoreMove();
         return;
     }
