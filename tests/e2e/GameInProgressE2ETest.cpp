@@ -174,12 +174,12 @@ struct Round {
     }
 };
 
-// Waits for the launch to show the table it resumed; none when it ended first.
-std::optional<nlohmann::json> WaitForResumed(GameProcess& game, const Round& round) {
-    std::optional<nlohmann::json> resumed;
-    while (!(resumed = ReadDump(round.Resumed())) && game.Running())
+// Waits until the launch has written the dump; none when it ended first.
+std::optional<nlohmann::json> WaitForDump(GameProcess& game, const std::filesystem::path& file) {
+    std::optional<nlohmann::json> dump;
+    while (!(dump = ReadDump(file)) && game.Running())
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return resumed ? resumed : ReadDump(round.Resumed());
+    return dump ? dump : ReadDump(file);
 }
 
 // The resumed table is a whole table in play, the one the launch before last showed or one move on
@@ -195,36 +195,43 @@ std::optional<std::string> ResumeFault(const nlohmann::json& resumed, const nloh
 }
 
 // A chain of launches on one data folder: the first deals and plays its moves to the end; each next
-// one is killed at a random moment of its moves, and the launch after it checks what it resumed.
+// one is killed at a random moment of its moves (after a random number of them, a random part of the
+// way into the next), and the launch after it checks what it resumed.
 void KillChain(const std::filesystem::path& folder, unsigned seed, int kills,
                std::vector<std::string>& faults, int& killed) {
     const auto dataDir = folder / "data";
     const Round dealt{folder / "round0"};
     GameProcess dealer(dataDir, dealt.WriteScript(Round::Kind::Deal));
-    if (!WaitForResumed(dealer, dealt)) return faults.push_back("the first launch showed no table");
-    // The moves' real time, to spread the kills over them.
+    if (!WaitForDump(dealer, dealt.Resumed())) return faults.push_back("the first launch showed no table");
+    // The real time of one move, measured by the kills' moments; the moments follow the script's
+    // progress, so a busy machine only slows them down with it.
     const auto movesStart = std::chrono::steady_clock::now();
     if (dealer.Wait() != 0) return faults.push_back("the first launch failed");
-    const auto movesTime =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - movesStart);
+    const auto moveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - movesStart) /
+        Round::kMoves;
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long> moment(0, movesTime.count());
+    std::uniform_int_distribution<int> movesDone(0, Round::kMoves - 1);
+    std::uniform_int_distribution<long> partOfNext(0, moveTime.count());
 
     std::optional<nlohmann::json> last = dealt.LastDump();
     for (int round = 1; round <= kills + 1 && last; ++round) {
         const bool kill = round <= kills;
         const Round now{folder / ("round" + std::to_string(round))};
         GameProcess game(dataDir, now.WriteScript(kill ? Round::Kind::Play : Round::Kind::Check));
-        const auto resumed = WaitForResumed(game, now);
+        const auto resumed = WaitForDump(game, now.Resumed());
         const std::string where = "seed " + std::to_string(seed) + " round " + std::to_string(round) + ": ";
         if (!resumed) return faults.push_back(where + "the launch showed no table");
         if (const auto fault = ResumeFault(*resumed, *last)) faults.push_back(where + *fault);
         if (kill) {
-            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            const int done = movesDone(random);
+            if (done > 0) WaitForDump(game, now.Move(done));
+            std::this_thread::sleep_for(std::chrono::microseconds(partOfNext(random)));
             if (game.Kill())
                 ++killed;
             else
-                faults.push_back(where + "the launch ended before the kill");
+                faults.push_back(where + "the launch ended before the kill, status " +
+                                 std::to_string(game.Wait()));
         } else if (game.Wait() != 0) {
             faults.push_back(where + "the last launch failed");
         }
