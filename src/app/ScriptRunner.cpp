@@ -39,6 +39,28 @@ void CollectTexts(const engine::Node& node, nlohmann::json& out) {
     for (auto& child : node.children()) CollectTexts(*child, out);
 }
 
+// What `click` would press now, in tree order.
+void CollectButtons(const engine::Node& node, nlohmann::json& out) {
+    if (!node.activeSelf()) return;
+    if (auto* button = node.GetComponent<engine::Button>(); button && button->IsInteractable())
+        out.push_back(node.Path());
+    for (auto& child : node.children()) CollectButtons(*child, out);
+}
+
+// Every node under `root`, the root itself left out.
+void VisitNodes(engine::Node& root, const std::function<void(engine::Node&)>& visit) {
+    for (auto& child : root.children()) {
+        visit(*child);
+        VisitNodes(*child, visit);
+    }
+}
+
+std::string Joined(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const auto& path : paths) text += (text.empty() ? "" : ", ") + path;
+    return text;
+}
+
 }  // namespace
 
 bool ScriptRunner::RunFile(const std::filesystem::path& file, std::string& error) {
@@ -117,9 +139,9 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!want(1) || !ToInt(w[1], id))
             return error.empty() ? (error = cmd + " takes an id", false) : false;
         if (!needGame()) return false;
-        const auto at = cmd == "tap-card" ? hooks_.game->CardTapPoint(id) : hooks_.game->PileCenter(id);
+        const auto at = cmd == "tap-card" ? CardGrip(id, error) : hooks_.game->PileCenter(id);
         if (!at) {
-            error = "no such " + std::string(cmd == "tap-card" ? "card " : "pile ") + w[1] + " on the table";
+            if (error.empty()) error = "no such pile " + w[1] + " on the table";
             return false;
         }
         Tap(*at);
@@ -128,11 +150,12 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!want(2) || !ToInt(w[1], card) || !ToInt(w[2], pile))
             return error.empty() ? (error = "drag-card takes a card id and a pile id", false) : false;
         if (!needGame()) return false;
-        const auto grip = hooks_.game->CardTapPoint(card);
+        const auto grip = CardGrip(card, error);
+        if (!grip) return false;
         const auto centre = hooks_.game->CardCenter(card);
         const auto target = hooks_.game->PileTopCenter(pile);
-        if (!grip || !centre || !target) {
-            error = "no such card or pile on the table";
+        if (!centre || !target) {
+            error = "no such pile " + w[2] + " on the table";
             return false;
         }
         Drag(*grip, *grip + (*target - *centre), 0.3);
@@ -246,19 +269,55 @@ void ScriptRunner::Drag(engine::Vector2 from, engine::Vector2 to, double seconds
     Release(to);
 }
 
-bool ScriptRunner::Click(const std::string& path, std::string& error) {
-    engine::Node* node = app_.FindByPath(path);
-    if (!node) {
-        error = "no node at " + path;
-        return false;
+std::optional<engine::Vector2> ScriptRunner::CardGrip(int card, std::string& error) const {
+    if (auto at = hooks_.game->CardTapPoint(card)) return at;
+    const std::string id = std::to_string(card);
+    error = hooks_.game->CardCenter(card)
+                ? "card " + id + " is wholly covered: no point of it takes the pointer"
+                : "no such card " + id + " on the table";
+    return std::nullopt;
+}
+
+engine::Node* ScriptRunner::ClickTarget(const std::string& path, std::string& error) const {
+    // Active nodes at the full path, active nodes whose path ends with it in whole names, hidden ones.
+    std::vector<engine::Node*> atPath, endingWith;
+    std::vector<std::string> hidden;
+    auto collect = [&](engine::Node& root) {
+        VisitNodes(root, [&](engine::Node& node) {
+            const std::string full = node.Path();
+            const bool exact = full == path;
+            if (!exact && !full.ends_with("/" + path)) return;
+            if (!node.activeInHierarchy())
+                hidden.push_back(full);
+            else
+                (exact ? atPath : endingWith).push_back(&node);
+        });
+    };
+    collect(app_.sceneRoot());
+    collect(app_.persistentRoot());
+    const auto& named = atPath.empty() ? endingWith : atPath;
+    if (named.size() == 1) return named.front();
+    if (named.empty()) {
+        error = "no active node at or ending with " + path;
+        if (!hidden.empty()) error += " (hidden: " + Joined(hidden) + ")";
+    } else {
+        std::vector<std::string> paths;
+        for (const engine::Node* node : named) paths.push_back(node->Path());
+        error = path + " names " + std::to_string(named.size()) + " active nodes: " + Joined(paths);
     }
+    return nullptr;
+}
+
+bool ScriptRunner::Click(const std::string& path, std::string& error) {
+    engine::Node* node = ClickTarget(path, error);
+    if (!node) return false;
     auto* button = node->GetComponent<engine::Button>();
     if (!button) {
-        error = path + " is not a button";
+        error = node->Path() + " is not a button";
         return false;
     }
-    if (!node->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) {
-        error = path + " cannot be clicked now (hidden or not interactable)";
+    if (!node->activeInHierarchy() || !button->IsInteractable()) {
+        error = node->Path() + " cannot be clicked now (hidden or not interactable)";
         return false;
     }
     button->Press();
@@ -273,6 +332,10 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectTexts(app_.sceneRoot(), texts);
     CollectTexts(app_.persistentRoot(), texts);
     out["texts"] = std::move(texts);
+    nlohmann::json buttons = nlohmann::json::array();
+    CollectButtons(app_.sceneRoot(), buttons);
+    CollectButtons(app_.persistentRoot(), buttons);
+    out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
     return out;
 }
