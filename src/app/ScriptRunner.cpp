@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,34 @@ bool ToInt(const std::string& text, int& out) {
     return true;
 }
 
+// A stored text as valid UTF-8: every byte that does not belong to a well-formed sequence becomes
+// the four characters "\xNN", so a record written by a damaged or foreign program stays readable.
+std::string EscapeInvalidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                             : lead >= 0xF0 && lead <= 0xF4                                   ? 4
+                                                                                                              : 0;
+        // Overlong forms, surrogates and code points past U+10FFFF are refused by the second byte.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = k == 1 ? byte(i + 1) >= low && byte(i + 1) <= high : (byte(i + k) & 0xC0) == 0x80;
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += fmt::format("\\x{:02X}", lead);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void CollectTexts(const engine::Node& node, nlohmann::json& out) {
     if (!node.activeSelf()) return;
     if (auto* text = node.GetComponent<engine::Text>()) out[node.Path()] = text->text();
@@ -64,8 +94,10 @@ std::string Joined(const std::vector<std::string>& paths) {
 }  // namespace
 
 bool ScriptRunner::RunFile(const std::filesystem::path& file, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(file, ec)) {
         error = "cannot read the script " + file.string();
         return false;
     }
@@ -82,6 +114,10 @@ bool ScriptRunner::Run(std::istream& script, std::string& error) {
             return false;
         }
         if (quit_) break;
+    }
+    if (script.bad()) {
+        error = "the script could not be read to its end (after line " + std::to_string(number) + ")";
+        return false;
     }
     return true;
 }
@@ -112,13 +148,13 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     engine::Vector2 p, q;
     if (cmd == "wait") {
         double s = 0;
-        if (!want(1) || !ToNumber(w[1], s) || s < 0)
-            return error.empty() ? (error = "wait takes seconds", false) : false;
+        if (!want(1) || !ToNumber(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+            return error.empty() ? (error = "wait takes seconds from 0 to a day", false) : false;
         Wait(s);
     } else if (cmd == "frames") {
         int n = 0;
-        if (!want(1) || !ToInt(w[1], n) || n < 0)
-            return error.empty() ? (error = "frames takes a count", false) : false;
+        if (!want(1) || !ToInt(w[1], n) || n < 0 || n > int(kMaxWaitSeconds / kFrame))
+            return error.empty() ? (error = "frames takes a count up to a day's frames", false) : false;
         Frames(n);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         if (!want(2) || !point(1, p)) return false;
@@ -203,6 +239,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         }
         Frames(1);
     } else if (cmd == "quit") {
+        if (!want(0)) return false;
         quit_ = true;
     } else {
         error = "unknown command " + cmd;
@@ -343,8 +380,17 @@ nlohmann::json ScriptRunner::Dump() const {
 nlohmann::json ScriptRunner::PrefsDump() const {
     nlohmann::json out = nlohmann::json::object();
     // Not a structured binding: clang before 16 cannot capture one in the lambda (the fuzz build).
-    for (const auto& entry : app_.prefs().All())
-        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
+    for (const auto& entry : app_.prefs().All()) {
+        const std::string key = EscapeInvalidUtf8(entry.first);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    out[key] = EscapeInvalidUtf8(v);
+                else
+                    out[key] = v;
+            },
+            entry.second);
+    }
     return out;
 }
 
@@ -352,6 +398,8 @@ bool ScriptRunner::WriteJson(const std::filesystem::path& file, const nlohmann::
                              std::string& error) const {
     std::ofstream out(file);
     out << value.dump(1) << '\n';
+    // Closed before the check: a full disk only shows when the buffer reaches the file.
+    out.close();
     if (!out) {
         error = "cannot write " + file.string();
         return false;

@@ -58,6 +58,8 @@ class ScriptRunner {
     [[nodiscard]] nlohmann::json PrefsDump() const;
 
     static constexpr float kFrame = 1.f / 60.f;
+    // The longest wait one line may ask for: a day of game time.
+    static constexpr double kMaxWaitSeconds = 86400;
 
   private:
     void Frames(int n);

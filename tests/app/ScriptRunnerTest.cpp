@@ -68,13 +68,38 @@ TEST_F(HarnessWorld, ABadLineStopsTheRunAndIsNamed) {
     EXPECT_NE(error.find("unknown command jump"), std::string::npos) << error;
     EXPECT_EQ(frames, 2);  // nothing after the bad line ran
 
-    const char* bad[] = {"wait",       "wait -1",  "frames x",   "tap 1",
-                         "drag 1 2 3", "key home", "tap-card 3", "click Nowhere"};
+    const char* bad[] = {"wait",          "wait -1",        "frames x",       "tap 1",
+                         "drag 1 2 3",    "key home",       "tap-card 3",     "click Nowhere",
+                         "quit extra",    "wait 1e12",      "wait 86401",     "frames 999999999",
+                         "dump /dev/full", "prefs /dev/full", "screen 720x1280x3"};
     for (const char* line : bad) {
         std::string why;
         EXPECT_FALSE(runner.RunLine(line, why)) << line;
         EXPECT_FALSE(why.empty()) << line;
     }
+}
+
+TEST_F(HarnessWorld, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
+    std::string error;
+    EXPECT_FALSE(runner.RunFile(dir.path(), error)) << "a folder";
+    EXPECT_NE(error.find(dir.path().string()), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(runner.RunFile(dir / "missing.txt", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HarnessWorld, PrefsWritesStoredBytesThatAreNotUtf8Escaped) {
+    app.prefs().SetString("valid", "caf\xc3\xa9 \xe7\x89\x8c");
+    app.prefs().SetString("broken", std::string("a\xff\xc3(\xed\xa0\x80z", 8));
+    app.prefs().SetString(std::string("key\xfe"), "v");
+    std::string error;
+    ASSERT_TRUE(Run("prefs " + (dir / "prefs.json").string() + "\n", error)) << error;
+    std::ifstream in(dir / "prefs.json");
+    const auto written = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["valid"], "caf\xc3\xa9 \xe7\x89\x8c");
+    EXPECT_EQ(written["broken"], "a\\xFF\\xC3(\\xED\\xA0\\x80z");
+    EXPECT_EQ(written["key\\xFE"], "v");
 }
 
 TEST_F(HarnessWorld, WaitStepsTheVirtualClockAtSixtyFramesASecond) {

@@ -2,10 +2,36 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
+
+// IMG_SavePNG does not look at whether the file could be flushed and closed, so a full disk (or
+// /dev/full) would pass for a written picture. The file is ours here, and its close is checked.
+bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+    bool ok = stream && IMG_SavePNG_RW(surface, stream, 0) == 0;
+    if (!ok) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    if (stream) SDL_RWclose(stream);
+    const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+    const int savedErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (ok && !(flushed && closed)) {
+        error = "cannot write " + file.string() + ": " + std::strerror(flushed ? errno : savedErrno);
+        ok = false;
+    }
+    return ok;
+}
 
 // What the renderer's current target shows, w x h from the top left, written as a PNG.
 bool SavePicture(SDL_Renderer* renderer, int w, int h, const std::filesystem::path& file,
@@ -15,10 +41,10 @@ bool SavePicture(SDL_Renderer* renderer, int w, int h, const std::filesystem::pa
         error = SDL_GetError();
         return false;
     }
-    const bool ok =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!ok) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("cannot read the picture: ") + SDL_GetError();
+    ok = ok && WritePng(shot, file, error);
     SDL_FreeSurface(shot);
     return ok;
 }
@@ -69,7 +95,7 @@ SDL_Color OffscreenTarget::PixelAt(int x, int y) const {
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& file, std::string& error) const {
     if (!screen_) {
-        error = "cannot write " + file.string() + ": no picture";
+        error = "cannot write " + file.string() + ": nothing drawn";
         return false;
     }
     return SavePicture(renderer_, width_, height_, file, error);
