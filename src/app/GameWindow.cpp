@@ -183,7 +183,7 @@ bool GameWindow::Frame() {
     for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
     if (!running_) return false;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = float(SecondsSince(last_));
+    const float dt = float(double(now - last_) / double(SDL_GetPerformanceFrequency()));
     last_ = now;
     app_.Step(dt);
     // A frame that changed nothing is not drawn again, unless the window lost its picture.
