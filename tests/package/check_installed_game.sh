@@ -5,7 +5,7 @@
 # the same session first: the installed one must leave the same dumps and log the same complaints.
 #   check_installed_game.sh PREFIX APP_ID BUILD_BINARY HIDDEN_DIR...   (a folder inside another first)
 set -euo pipefail
-prefix=$1 app_id=$2 reference=$3
+prefix=$(realpath "$1") app_id=$2 reference=$3
 shift 3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -47,17 +47,21 @@ session "$work/ref"
 session "$work/run"
 
 # A private mount namespace with an empty tmpfs over each hidden tree (user namespaces give it to
-# anyone where they are allowed; CI runs as root).
-hide=""
-for dir in "$@"; do hide+="mount -t tmpfs none '$dir' && "; done
-if ! unshare -rm true 2>/dev/null; then
-  echo "SKIP: no mount namespace here to hide the build tree in"
-  exit 77
+# anyone where they are allowed; CI runs as root). Where there is none, the game still has to say it
+# took its resources from the install.
+run=("$prefix/bin/solitaire" "${args[@]}" --data-dir "$work/run/data" --script "$work/run/session.txt")
+if unshare -rm true 2>/dev/null; then
+  hide=""
+  for dir in "$@"; do hide+="mount -t tmpfs none '$dir' && "; done
+  run=(unshare -rm sh -c "${hide} exec ${run[*]@Q}")
+else
+  echo "note: no mount namespace here; the build tree stays visible"
 fi
 status=0
-unshare -rm sh -c "${hide} exec '$prefix/bin/solitaire' ${args[*]} --data-dir '$work/run/data' \
-  --script '$work/run/session.txt'" >"$work/run/out.log" 2>&1 || status=$?
+"${run[@]}" >"$work/run/out.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$work/run/out.log"; fail "the installed game exits with $status"; }
+grep -qxF "[I] resources: $prefix/share/solitaire/assets, $prefix/share/solitaire/generated" "$work/run/out.log" ||
+  fail "the installed game does not take its resources from $prefix: $(grep -F '] resources:' "$work/run/out.log")"
 # Missing art, sounds, fonts or templates are logged, not fatal: the installed game may complain of
 # nothing the build tree's does not.
 complaints() { grep -E '^\[[WE]\]' "$1" | sed "s|$2|DIR|g" | sort -u; }
