@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/PrefsStore.h"
 #include "flow/GameSaveData.h"
 

@@ -6,7 +6,7 @@
 #include "data/DataGameDaily.h"
 #include "data/DataStatistics.h"
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
+#include "store/GameSaveData.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
+#include "store/GameSaveData.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/localization/Localization.h"

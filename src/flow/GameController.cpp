@@ -9,7 +9,7 @@
 #include "flow/GameLogic.h"
 #include "flow/GameSaveHelper.h"
 #include "flow/RectTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/GameScore.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -16,7 +16,7 @@
 #include "flow/PlayerManager.h"
 #include "flow/TableSize.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "table/AutoComplete.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"

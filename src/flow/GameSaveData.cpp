@@ -6,7 +6,7 @@
 #include <charconv>
 #include <limits>
 
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
 #include "engine/Log.h"

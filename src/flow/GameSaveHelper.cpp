@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"

@@ -19,7 +19,7 @@
 #include "flow/PlayerManager.h"
 #include "flow/TableSize.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "screens/UIControl.h"
 #include "screens/UISpritePool.h"
 #include "table/AutoComplete.h"

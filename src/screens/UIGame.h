@@ -12,8 +12,8 @@
 #include "engine/WeakRef.h"
 #include "flow/GameState.h"
 #include "flow/MyOrientation.h"
-#include "flow/messages/Message.h"
-#include "flow/messages/MessageDispatcher.h"
+#include "messages/Message.h"
+#include "messages/MessageDispatcher.h"
 #include "screens/dialogs/UIDialog.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"

@@ -1,7 +1,7 @@
 #include "table/RecordList.h"
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "table/Card.h"
 #include "table/Stack.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/messages/Message.h"
-#include "flow/messages/MessageDispatcher.h"
+#include "messages/Message.h"
+#include "messages/MessageDispatcher.h"
 #include "table/RecordSaveData.h"
 
 namespace table {

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/PrefsStore.h"
 #include "flow/DealDatabase.h"
 #include "flow/GameSaveHelper.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/store/PrefsKey.h"
+#include "store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/PrefsStore.h"
 #include "flow/GameSaveData.h"

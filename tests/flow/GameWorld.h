@@ -21,7 +21,7 @@
 #include "flow/LevelManager.h"
 #include "flow/PlayerManager.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "table/AutoComplete.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "table/TableFixture.h"
 
 namespace table::testing {

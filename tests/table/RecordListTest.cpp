@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
 #include "table/TableFixture.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "data/store/RecordText.h"
+#include "store/RecordText.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "platform/core/Singleton.h"

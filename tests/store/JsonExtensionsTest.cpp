@@ -1,4 +1,4 @@
-#include "data/store/JsonExtensions.h"
+#include "store/JsonExtensions.h"
 #include "platform/core/LogLines.h"
 
 #include <gtest/gtest.h>

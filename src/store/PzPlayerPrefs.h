@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "data/store/RecordText.h"
+#include "store/RecordText.h"
 #include "platform/core/PzLog.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
-#include "data/store/GameSaveData.h"
-#include "data/store/PzSerialization.h"
+#include "store/GameSaveData.h"
+#include "store/PzSerialization.h"
 #include "engine/App.h"
 #include "platform/core/LogLines.h"
 #include "support/TempDir.h"
