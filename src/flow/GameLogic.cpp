@@ -5,50 +5,35 @@
 #include <charconv>
 #include <string>
 
-#include "store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefsStore.h"
 #include "engine/audio/SoundBus.h"
 #include "flow/GameSaveHelper.h"
+#include "flow/GameTableEvents.h"
 #include "flow/LevelManager.h"
 #include "flow/PlayerManager.h"
-#include "flow/TableSize.h"
 #include "flow/TableTools.h"
 #include "messages/EventManager.h"
+#include "messages/MsgType.h"
+#include "store/PrefsKey.h"
 #include "table/AutoComplete.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
 #include "table/MovingCards.h"
 #include "table/RecordList.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace flow {
 
-using table::ShareData;
+GameLogic::GameLogic(table::TableContext& context) : context_(context) {}
 
-GameLogic::GameLogic() {
-    auto& share = ShareData::Get();
-    share.isWinQuery = [this] { return isWin; };
-    if (share.autoComplete)
-        share.autoComplete->testIfWon = [this] {
-            TestIfWon();
-            return isWin;
-        };
-}
-
-GameLogic::~GameLogic() {
-    engine::App* app = engine::App::Current();
-    if (!app) return;
-    auto& share = ShareData::Get();
-    share.isWinQuery = nullptr;
-    if (share.autoComplete) share.autoComplete->testIfWon = nullptr;
-}
+GameLogic::~GameLogic() = default;
 
 bool GameLogic::IsAutoPlay() const {
-    return ShareData::IsAutoPlay();
+    return context_.IsAutoPlay();
 }
 
 // ---- choosing the deal
@@ -57,7 +42,7 @@ void GameLogic::NewGame(GameType gameType, const engine::DateTime& gameDate) {
     if (IsAutoPlay()) return;
     gType = gameType;
     date = gameDate;
-    diffculty = ShareData::GetSettingDifficulty();
+    diffculty = GameTableEvents::ReadDrawCountSetting();
     GameSaveHelper::SetGameDifficulty();
 
     std::optional<Level> level;
@@ -98,7 +83,7 @@ void GameLogic::NewGame(GameType gameType, const engine::DateTime& gameDate) {
 
 void GameLogic::ShuffleWholeDeck() {
     engine::Log::Info("NewGame randoms! level not found");
-    randoms = TableSize::GetCardDataList();
+    randoms = CardDataList();
     Randomize(randoms);
 }
 
@@ -116,8 +101,15 @@ void GameLogic::Randomize(std::vector<table::Card::Data>& array) const {
                           });
 }
 
-bool GameLogic::IsWholeDeck(const std::vector<int>& cardIds) {
-    const auto& cards = ShareData::Get().cards;
+std::vector<table::Card::Data> GameLogic::CardDataList() const {
+    std::vector<table::Card::Data> list;
+    for (const table::Card* card : context_.cards)
+        if (card) list.push_back(card->GetData());
+    return list;
+}
+
+bool GameLogic::IsWholeDeck(const std::vector<int>& cardIds) const {
+    const auto& cards = context_.cards;
     if (cardIds.size() != cards.size()) return false;
     std::vector<bool> seen(cards.size(), false);
     for (int id : cardIds) {
@@ -136,7 +128,7 @@ std::vector<int> GameLogic::GetRandomCardIds() const {
 }
 
 std::vector<table::Card::Data> GameLogic::GetCardDatas(const std::vector<int>& cardIds) const {
-    const auto& cards = ShareData::Get().cards;
+    const auto& cards = context_.cards;
     std::vector<table::Card::Data> datas;
     datas.reserve(cardIds.size());
     for (int id : cardIds)
@@ -148,7 +140,7 @@ std::vector<table::Card::Data> GameLogic::GetCardDatas(const std::vector<int>& c
 // ---- dealing
 
 void GameLogic::Reset() {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     isWin = false;
     if (share.gameScore) share.gameScore->Reset();
     if (share.recordList) share.recordList->Reset();
@@ -174,7 +166,7 @@ void GameLogic::Reset() {
 void GameLogic::Redeal() {
     Reset();
     SetGameState(GameState::Started);
-    if (auto* game = ShareData::Get().currentGame) game->DealNewGame();
+    if (auto* game = context_.currentGame) game->DealNewGame();
     if (auto* bus = EventManager::Instance()) bus->StartRoutine(DealSoundRoutine());
     CheckForAutoCompleteButton();
     SetGameState(GameState::Playing);
@@ -198,25 +190,23 @@ void GameLogic::ReplayGame() {
 
 void GameLogic::TestIfWon() {
     if (isWin) return;
-    auto& share = ShareData::Get();
-    if (!share.currentGame || !share.currentGame->WinTest()) {
+    // The table's win rule adds the end bonus; asked once per game, so the bonus comes once.
+    if (!context_.TakeWin()) {
         SetGameState(GameState::Playing);
         return;
     }
     isWin = true;
-    if (share.gameScore) share.gameScore->AddExtraScore();
-    share.currentGame->OnGameEnd();
 }
 
 void GameLogic::SetGameComplete() {
     if (!isWin) return;
     SetGameState(GameState::Complete);
     GameSaveHelper::SetGameState(GameState::Complete);
-    if (auto* records = ShareData::Get().recordList) records->Reset();
+    if (auto* records = context_.recordList) records->Reset();
 }
 
 bool GameLogic::CheckForAutoCompleteButton() {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     table::AutoComplete* autoComplete = share.autoComplete;
     const bool show = !IsAutoPlay() && !isWin && share.currentGame &&
                       share.currentGame->AutoCompleteStartTest() && autoComplete &&
@@ -237,11 +227,11 @@ void GameLogic::SetGameState(GameState newState) {
 void GameLogic::Save() {
     if (!IsGamePlayStete()) return;
     GameSaveHelper::SetGameState(state);
-    GameSaveHelper::SaveGame();
+    GameSaveHelper::SaveGame(*this);
 }
 
-bool GameLogic::FitsTable(const GameSaveData& save) {
-    const auto& share = ShareData::Get();
+bool GameLogic::FitsTable(const GameSaveData& save) const {
+    const table::TableContext& share = context_;
     std::vector<int> onPiles;
     for (const auto& pile : save.stacks) onPiles.insert(onPiles.end(), pile.begin(), pile.end());
     for (int state : save.cardState)
@@ -263,7 +253,7 @@ bool GameLogic::Load() {
 }
 
 void GameLogic::ApplySave(const GameSaveData& save) {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     std::int64_t time = 0;
     std::from_chars(save.time.data(), save.time.data() + save.time.size(), time);
     if (share.gameScore) share.gameScore->Init(save.score, save.step, time);
@@ -272,7 +262,7 @@ void GameLogic::ApplySave(const GameSaveData& save) {
     if (share.movingCards) share.movingCards->Reset();
     for (std::size_t id = 0; id < share.cards.size(); ++id) share.cards[id]->Load(save.cardState[id]);
     for (std::size_t i = 0; i < share.stacks.size(); ++i) share.stacks[i]->Load(save.stacks[i]);
-    ShareData::UpdateStackSpacing();
+    share.UpdateStackSpacing();
     if (share.recordList) share.recordList->Load(save.records);
     date = save.date;
     gType = save.type;

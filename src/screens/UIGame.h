@@ -28,6 +28,10 @@ class GameController;
 class GameLogic;
 }  // namespace flow
 
+namespace table {
+class TableContext;
+}
+
 namespace screens {
 
 class UIGame : public UIDialog {
@@ -116,6 +120,8 @@ class UIGame : public UIDialog {
     // The card table's element (parent of the piles and cards).
     [[nodiscard]] engine::Node* cardTable() const { return cardTable_.Get(); }
     [[nodiscard]] flow::GameLogic* gameLogic() const;
+    // The table the controller owns; none before the controller exists.
+    [[nodiscard]] table::TableContext* tableContext() const;
 
     void InitWidgets() override;
     void BeforeShow() override;

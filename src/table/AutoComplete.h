@@ -2,28 +2,25 @@
 // Finishes a game that can no longer go wrong: one card to a foundation every 0.1 s, drawing from
 // the stock without waiting when nothing fits, until the game is won.
 
-#include <functional>
-
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/WeakRef.h"
 
 namespace table {
 
+class TableContext;
+
 class AutoComplete {
   public:
     static constexpr float INTERVAL = 0.1f;
 
-    AutoComplete() = default;
+    explicit AutoComplete(TableContext& context) : context_(context) {}
     ~AutoComplete();
     AutoComplete(const AutoComplete&) = delete;
     AutoComplete& operator=(const AutoComplete&) = delete;
 
     bool isRunning = false;
     bool showAutoButton = false;
-    // The game lifecycle's win test (it adds the end bonus on the win); the lifecycle sits above the
-    // table and plugs it in. Without it: the rules engine's test and the bonus here.
-    std::function<bool()> testIfWon;
 
     [[nodiscard]] bool IsShowAutoButton() const { return showAutoButton; }
     void SetShowAutoButton(bool show) { showAutoButton = show; }
@@ -38,9 +35,9 @@ class AutoComplete {
 
   private:
     engine::Routine AutoCompleteRoutine();
-    [[nodiscard]] bool TestIfWon() const;
-    static void PostCardMove();
     void Finish();
+
+    TableContext& context_;
 
     engine::WeakRef<engine::Component> host_;
     engine::RoutineId routine_;

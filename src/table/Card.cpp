@@ -120,13 +120,13 @@ engine::Node& Part(engine::Node& parent, const char* name) {
 
 }  // namespace
 
-int& Card::width() {
+int Card::width() {
     return ShareData::Get().cardWidth;
 }
-int& Card::height() {
+int Card::height() {
     return ShareData::Get().cardHeight;
 }
-float& Card::scale() {
+float Card::scale() {
     return ShareData::Get().cardScale;
 }
 

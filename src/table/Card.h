@@ -49,10 +49,10 @@ class Card : public engine::Component {
     static constexpr const char* SHAKE_CLIP = "AM_Card_Shake";
 
     // Card size in the table's reference units and the card scale, shared by all cards of the
-    // current app (set by the rules engine's card sizing).
-    static int& width();
-    static int& height();
-    static float& scale();
+    // current table (its context holds them; the rules engine's card sizing sets them).
+    [[nodiscard]] static int width();
+    [[nodiscard]] static int height();
+    [[nodiscard]] static float scale();
 
     bool isUp = false;
     Stack* stack = nullptr;

@@ -10,9 +10,12 @@ namespace table {
 
 class Card;
 class Stack;
+class TableContext;
 
 class GameScore {
   public:
+    explicit GameScore(TableContext& context) : context_(context) {}
+
     int score = 0;
     int step = 0;
     std::int64_t time = 0;  // seconds of play
@@ -43,9 +46,11 @@ class GameScore {
     [[nodiscard]] static std::string FormatClock(int seconds);
 
   private:
-    [[nodiscard]] static int Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
-                                    const std::vector<int>& destinations, bool isUndoMovement);
+    [[nodiscard]] int Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
+                             const std::vector<int>& destinations, bool isUndoMovement) const;
     [[nodiscard]] static int LessButNotBelowZero(int value, int amount);
+
+    TableContext& context_;
 };
 
 }  // namespace table

@@ -2,8 +2,8 @@
 
 #include "table/Card.h"
 #include "table/Klondike.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -22,7 +22,7 @@ bool SameColourClass(const Card& a, const Card& b) {
 
 }  // namespace
 
-KlondikeHint::KlondikeHint(Klondike& game) : game_(game), stacks_(ShareData::Get().stacks) {}
+KlondikeHint::KlondikeHint(Klondike& game) : game_(game), stacks_(game.context().stacks) {}
 
 std::optional<CardAndStack> KlondikeHint::HintTest(const std::vector<Card*>& /*visited*/) const {
     using Rule = std::optional<CardAndStack> (KlondikeHint::*)() const;
@@ -161,7 +161,7 @@ bool KlondikeHint::WasteCanLeadSomewhere() const {
 }
 
 bool KlondikeHint::IsDrawOneGame() const {
-    return ShareData::GetGameDifficulty() == ShareData::DIFFICULTY_1;
+    return !game_.context().IsDrawThreeGame();
 }
 
 Stack& KlondikeHint::Pile(int id) const {

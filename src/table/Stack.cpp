@@ -70,10 +70,10 @@ engine::Node& AddSlotLook(engine::Node& parent, const char* name, const char* sp
 
 }  // namespace
 
-float& Stack::defaultSpacing() {
+float Stack::defaultSpacing() {
     return ShareData::Get().defaultSpacing;
 }
-float& Stack::defaultFaceDownSpacing() {
+float Stack::defaultFaceDownSpacing() {
     return ShareData::Get().defaultFaceDownSpacing;
 }
 

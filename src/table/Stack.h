@@ -26,9 +26,9 @@ class Stack : public engine::Component {
     enum class ShadowStyle { NONE = 0, BOTTOM = 1, ALL = 2 };
     enum class StackType { NONE = 0, Tableau = 1, Foundation = 2, Main = 3, Discard = 4 };
 
-    // Fan steps shared by all piles of the current app, set by the layout.
-    static float& defaultSpacing();
-    static float& defaultFaceDownSpacing();
+    // Fan steps shared by all piles of the current table (its context holds them), set by the layout.
+    [[nodiscard]] static float defaultSpacing();
+    [[nodiscard]] static float defaultFaceDownSpacing();
 
     int id = -1;
     float spacing = 0;

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "store/PrefsKey.h"
 #include "engine/PrefsStore.h"
 #include "flow/DealDatabase.h"
 #include "flow/GameSaveHelper.h"
 #include "flow/GameWorld.h"
 #include "platform/core/LogLines.h"
+#include "store/PrefsKey.h"
 #include "support/TempDir.h"
 #include "table/AutoComplete.h"
 
@@ -167,11 +167,11 @@ TEST_F(GameFlowTest, DragsDropOnAnAcceptingPileAndOtherwiseGoBack) {
 TEST_F(GameFlowTest, AutoCompleteIsOfferedOnceEveryColumnCardIsUp) {
     GameWorld world(Options());
     world.NewGame();
-    EXPECT_FALSE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    EXPECT_FALSE(world.table().autoComplete->IsShowAutoButton());
     PlayStockToFoundations(world);
-    for (int rank = 7; rank <= 12 && !table::ShareData::Get().autoComplete->IsShowAutoButton(); ++rank)
+    for (int rank = 7; rank <= 12 && !world.table().autoComplete->IsShowAutoButton(); ++rank)
         for (int suit = 1; suit <= 4; ++suit) world.TapCard(CardId(suit, rank));
-    EXPECT_TRUE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    EXPECT_TRUE(world.table().autoComplete->IsShowAutoButton());
     for (int t = 0; t < 7; ++t)
         for (const table::Card* c : world.pile(t).GetCards()) EXPECT_TRUE(c->IsUp());
 }
