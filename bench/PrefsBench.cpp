@@ -3,6 +3,7 @@
 #include "engine/PrefsStore.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
@@ -35,6 +36,29 @@ void BM_PrefsFlushTwentyKeys(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PrefsFlushTwentyKeys)->Unit(benchmark::kMicrosecond);
+
+// A save while another process holds the store's write lock: it must give up at once, not wait.
+void BM_PrefsFlushUnderAForeignLock(benchmark::State& state) {
+    const auto folder = FreshFolder();
+    const auto file = folder / "prefs.db";
+    {
+        engine::PrefsStore store(file);
+        store.SetInt("seed", 1);
+        store.Save();
+        sqlite3* other = nullptr;
+        sqlite3_open(file.c_str(), &other);
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        int round = 0;
+        for (auto _ : state) {
+            store.SetInt("moves", ++round);
+            store.Save();
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PrefsFlushUnderAForeignLock)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -17,6 +17,8 @@ namespace {
 // Type tags stored beside each value; a row's value column keeps the matching SQLite storage class.
 enum TypeTag : int { kTagInt = 0, kTagFloat = 1, kTagString = 2 };
 
+// Opening and the last save at exit may wait for another process's lock; a save during play never
+// does: it runs on the main thread, so it gives up at once and tries again at the next save.
 constexpr int kBusyTimeoutMs = 2000;
 
 // Closes the connection when it goes out of scope, so every early return below is safe.
@@ -31,22 +33,15 @@ struct StmtFinalizer {
 using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 
 // Opening fails in two ways: the file is damaged (move it aside and start fresh) or something
-// else stands in the way for now (locked, out of memory), where the player's file must be left alone.
+// else stands in the way for now (a full disk, a lock, an I/O error), where the player's file must be
+// left alone.
 enum class OpenResult { Ok, Corrupt, Unavailable };
 
+// Only what SQLite itself calls damage. An I/O error or a full disk says nothing about the file: an
+// intact store on a full disk must never be moved aside.
 bool IsDamage(int code) {
-    switch (code & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
-        case SQLITE_ERROR:  // e.g. a table of another shape under our name
-            return true;
-        default:
-            return false;
-    }
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string ErrorText(sqlite3* db, int code) {
@@ -79,24 +74,54 @@ struct PrefsStore::Impl {
     std::map<std::string, Value> values;  // what the game sees, pending changes included
     std::set<std::string> dirty;          // keys changed or deleted since the last Save
     bool clearAll = false;                // DeleteAll since the last Save
+    bool retryOpen = false;               // the file could not be opened: try again at each Save
+    bool saveFailing = false;             // the last Save failed; said once until one succeeds
 
     OpenResult Open(const std::filesystem::path& file);
+    OpenResult Connect(const std::filesystem::path& file, bool logFailure);
+    OpenResult ConnectOnce(const std::filesystem::path& file, bool exclusive, std::string& error);
     OpenResult Load();
+    bool LoadReadOnly(const std::filesystem::path& file);
     void MoveAside(const std::filesystem::path& file);
-    bool WriteChanges();
+    bool Flush(const std::filesystem::path& file);
+    bool WriteChanges(std::string& error);
     bool WriteRow(sqlite3_stmt* upsert, sqlite3_stmt* remove, const std::string& key);
 };
 
 OpenResult PrefsStore::Impl::Open(const std::filesystem::path& file) {
+    OpenResult result = Connect(file, true);
+    if (result == OpenResult::Ok) result = Load();
+    if (result != OpenResult::Ok) db.reset();
+    // From here on a save never waits for another process's lock.
+    if (db) sqlite3_busy_timeout(db.get(), 0);
+    return result;
+}
+
+OpenResult PrefsStore::Impl::Connect(const std::filesystem::path& file, bool logFailure) {
+    std::string error;
+    OpenResult result = ConnectOnce(file, false, error);
+    if (result == OpenResult::Unavailable) {
+        // The write-ahead log's shared-memory index is a file of its own, which a nearly full disk
+        // cannot hold. With exclusive locking SQLite keeps that index in memory instead; only
+        // another process reading the store at the same time loses out.
+        std::string exclusiveError;
+        result = ConnectOnce(file, true, exclusiveError);
+        if (result == OpenResult::Ok)
+            Log::Warning(fmt::format("Prefs: {} opened with exclusive locking ({})", file.string(), error));
+    }
+    if (result != OpenResult::Ok && logFailure)
+        Log::Error(fmt::format("Prefs: cannot open {}: {}", file.string(), error));
+    return result;
+}
+
+OpenResult PrefsStore::Impl::ConnectOnce(const std::filesystem::path& file, bool exclusive, std::string& error) {
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
-    if (code != SQLITE_OK) {
-        Log::Error(fmt::format("Prefs: cannot open {}: {}", file.string(), ErrorText(db.get(), code)));
-        db.reset();
-        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        if (exclusive) code = Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE");
     }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     // WAL keeps the last committed state readable whatever happens to the writer. With WAL,
     // NORMAL syncs at checkpoints only: a commit is in the OS once it returns, so it survives the
     // process being killed; only a power cut can take back the newest commits, and then the file
@@ -109,15 +134,11 @@ OpenResult PrefsStore::Impl::Open(const std::filesystem::path& file) {
         "  type INTEGER NOT NULL,"
         "  value"
         ") WITHOUT ROWID;";
-    code = Exec(db.get(), setup);
-    if (code != SQLITE_OK) {
-        Log::Error(fmt::format("Prefs: cannot prepare {}: {}", file.string(), ErrorText(db.get(), code)));
-        db.reset();
-        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
-    }
-    const OpenResult loaded = Load();
-    if (loaded != OpenResult::Ok) db.reset();
-    return loaded;
+    if (code == SQLITE_OK) code = Exec(db.get(), setup);
+    if (code == SQLITE_OK) return OpenResult::Ok;
+    error = ErrorText(db.get(), code);
+    db.reset();
+    return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
 }
 
 OpenResult PrefsStore::Impl::Load() {
@@ -145,7 +166,8 @@ OpenResult PrefsStore::Impl::Load() {
     auto select = Prepare(db.get(), "SELECT key, type, value FROM prefs", code);
     if (code != SQLITE_OK) {
         Log::Error(fmt::format("Prefs: cannot read the store: {}", ErrorText(db.get(), code)));
-        return IsDamage(code) ? OpenResult::Corrupt : OpenResult::Unavailable;
+        // A plain error here means a table of another shape under our name: not our store.
+        return IsDamage(code) || (code & 0xff) == SQLITE_ERROR ? OpenResult::Corrupt : OpenResult::Unavailable;
     }
     std::map<std::string, Value> loaded;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -179,6 +201,18 @@ OpenResult PrefsStore::Impl::Load() {
     }
     values = std::move(loaded);
     return OpenResult::Ok;
+}
+
+// The values of a store that cannot be opened for writing now (a full disk, a folder where its log
+// should be), read without locks or logs, so the session plays on the player's own data.
+bool PrefsStore::Impl::LoadReadOnly(const std::filesystem::path& file) {
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db.reset(raw);
+    const bool loaded = code == SQLITE_OK && Load() == OpenResult::Ok;
+    db.reset();
+    return loaded;
 }
 
 void PrefsStore::Impl::MoveAside(const std::filesystem::path& file) {
@@ -233,44 +267,82 @@ bool PrefsStore::Impl::WriteRow(sqlite3_stmt* upsert, sqlite3_stmt* remove, cons
     return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
-bool PrefsStore::Impl::WriteChanges() {
+bool PrefsStore::Impl::WriteChanges(std::string& error) {
     sqlite3* handle = db.get();
     int code = SQLITE_OK;
     auto upsert =
         Prepare(handle, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", code);
-    if (code != SQLITE_OK) return false;
-    auto remove = Prepare(handle, "DELETE FROM prefs WHERE key = ?1", code);
-    if (code != SQLITE_OK) return false;
-    if (Exec(handle, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
-    bool ok = !clearAll || Exec(handle, "DELETE FROM prefs") == SQLITE_OK;
+    auto remove = code == SQLITE_OK ? Prepare(handle, "DELETE FROM prefs WHERE key = ?1", code) : Statement();
+    bool ok = code == SQLITE_OK && Exec(handle, "BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!ok) {
+        error = ErrorText(handle, sqlite3_errcode(handle));
+        return false;
+    }
+    ok = !clearAll || Exec(handle, "DELETE FROM prefs") == SQLITE_OK;
     for (auto key = dirty.begin(); ok && key != dirty.end(); ++key)
         ok = WriteRow(upsert.get(), remove.get(), *key);
     if (ok) ok = Exec(handle, "COMMIT") == SQLITE_OK;
     if (!ok) {
-        Log::Error(
-            fmt::format("Prefs: saving failed, changes kept for the next save: {}", sqlite3_errmsg(handle)));
+        error = ErrorText(handle, sqlite3_errcode(handle));
         Exec(handle, "ROLLBACK");
     }
     return ok;
+}
+
+// One attempt to write the pending changes; they stay pending when it fails. A failure is logged
+// when a run of them starts, not at every save of the run (the game saves after every move).
+bool PrefsStore::Impl::Flush(const std::filesystem::path& file) {
+    if (!db && retryOpen && Connect(file, false) == OpenResult::Ok) {
+        sqlite3_busy_timeout(db.get(), 0);
+        retryOpen = false;
+    }
+    std::string error = "the file cannot be opened";
+    if (db && WriteChanges(error)) {
+        if (saveFailing) Log::Info(fmt::format("Prefs: {} saved again", file.string()));
+        saveFailing = false;
+        return true;
+    }
+    if (!saveFailing)
+        Log::Error(fmt::format("Prefs: saving {} failed, changes kept for the next save: {}", file.string(), error));
+    saveFailing = true;
+    return false;
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file) : path_(std::move(file)), impl_(std::make_unique<Impl>()) {
     if (path_.empty()) return;
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-    const OpenResult first = impl_->Open(path_);
+    const auto status = std::filesystem::symlink_status(path_, ec);
+    // Something other than a file under the store's name (a folder, say) can never be opened.
+    OpenResult first = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+                           ? OpenResult::Corrupt
+                           : impl_->Open(path_);
     if (first == OpenResult::Ok) return;
     // Only a file that is there can be damaged; a folder we cannot create in is just unavailable.
-    if (first == OpenResult::Corrupt && std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
+    if (first == OpenResult::Corrupt && std::filesystem::exists(status)) {
         impl_->MoveAside(path_);
-        if (impl_->Open(path_) == OpenResult::Ok) return;
+        first = impl_->Open(path_);
+        if (first == OpenResult::Ok) return;
     }
     impl_->values.clear();
+    // An intact store that cannot be written now is left as it is: the session plays on its values
+    // and the saves try again. Writing is safe then, and also when there was no file to lose; a
+    // file we could not even read must not be overwritten by a session that started from defaults.
+    if (first == OpenResult::Unavailable) {
+        const bool hadFile = std::filesystem::exists(std::filesystem::symlink_status(path_, ec));
+        impl_->retryOpen = !hadFile || impl_->LoadReadOnly(path_);
+    }
+    if (impl_->retryOpen) {
+        Log::Error(fmt::format("Prefs: {} cannot be written now; saves will try again", path_.string()));
+        return;
+    }
     Log::Error(
         fmt::format("Prefs: {} is not available; this session's preferences stay in memory", path_.string()));
 }
 
 PrefsStore::~PrefsStore() {
+    // Nothing waits for this frame any more, so the last save may wait out another process's lock.
+    if (impl_->db) sqlite3_busy_timeout(impl_->db.get(), kBusyTimeoutMs);
     Save();
 }
 
@@ -333,7 +405,8 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::Save() {
     if (impl_->dirty.empty() && !impl_->clearAll) return;
-    if (impl_->db && !impl_->WriteChanges()) return;
+    const bool backed = impl_->db || impl_->retryOpen;
+    if (backed && !impl_->Flush(path_)) return;
     impl_->dirty.clear();
     impl_->clearAll = false;
 }

@@ -18,7 +18,9 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     // Opens (or creates) the store at `file`; an empty path keeps everything in memory.
-    // A file that cannot be opened or is corrupt is moved aside with a log line and a fresh store starts.
+    // A file SQLite finds damaged is moved aside with a log line and a fresh store starts. A file that
+    // cannot be written now (a full disk, an I/O error) is kept: the session runs on its values and
+    // every save tries again.
     explicit PrefsStore(std::filesystem::path file);
     ~PrefsStore();  // writes pending changes
     PrefsStore(const PrefsStore&) = delete;
@@ -38,7 +40,8 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes every pending change in one transaction.
+    // Writes every pending change in one transaction. Never waits for another process's lock: when
+    // the write fails the changes stay pending for the next Save, and the failure is logged once.
     void Save();
 
     // Every key with its value, sorted by key (pending changes included).

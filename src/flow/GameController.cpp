@@ -270,7 +270,8 @@ bool GameController::IsCardMoving() const {
 void GameController::Update() {
     const float dt = app().clock().deltaTime();
     if (table::HintAuto* hintAuto = context_.hintAuto) hintAuto->Update(dt);
-    GameTime(dt);
+    // A phone runs no frames in the background; a desktop window still does, and they are not play.
+    if (!app().isPaused()) GameTime(dt);
 }
 
 void GameController::GameTime(float deltaTime) {

@@ -1,7 +1,11 @@
 // The game screen end to end: the built game, headless, driven by scripts the way a player plays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "e2e/SolitaireSession.h"
 #include "support/TempDir.h"
@@ -20,6 +24,31 @@ class GameScreenE2E : public ::testing::Test {
     testing_support::TempDir dir;
     SolitaireSession session{gBinary, dir.path() / "data"};
 };
+
+struct Point {
+    float x = 0, y = 0;
+    Point operator+(Point o) const { return {x + o.x, y + o.y}; }
+    Point operator-(Point o) const { return {x - o.x, y - o.y}; }
+    float Length() const { return std::hypot(x, y); }
+    friend std::ostream& operator<<(std::ostream& out, Point p) { return out << p.x << "," << p.y; }
+};
+
+Point ScreenOf(const nlohmann::json& card) {
+    return {card["screen"][0].get<float>(), card["screen"][1].get<float>()};
+}
+
+std::string Words(Point p) {
+    return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+// The card wherever it lies in a dump (a dragged card stays on its pile).
+const nlohmann::json& CardIn(const nlohmann::json& dump, int id) {
+    static const nlohmann::json none = {{"screen", {-1, -1}}};
+    for (const auto& pile : dump["piles"])
+        for (const auto& card : pile["cards"])
+            if (card["id"] == id) return card;
+    return none;
+}
 
 // A red-on-black (or black-on-red) one-lower move between two face-up column tops.
 std::optional<std::pair<int, int>> FindColumnMove(const Table& table) {
@@ -51,6 +80,18 @@ TEST_F(GameScreenE2E, FirstLaunchDealsAGameAndTheClockRuns) {
     EXPECT_EQ(total + table.Count(14), 52u);
     EXPECT_GE(b["time"].get<int>() - a["time"].get<int>(), 1);
     EXPECT_EQ(b["texts"]["UIControl/Canvas/UIGame/TopBar/ModeName/textModeName"], "CLASSIC");
+}
+
+TEST_F(GameScreenE2E, TheClockStandsStillInTheBackground) {
+    ASSERT_EQ(session.Run({kLoaded, "background", "dump away", "wait 5", "dump still", "foreground",
+                           "wait 2.5", "dump back"}),
+              0);
+    const auto away = session.Dump("away"), still = session.Dump("still"), back = session.Dump("back");
+    EXPECT_EQ(still["time"], away["time"]);
+    EXPECT_TRUE(still["timerRunning"]);
+    // Two or three ticks, by what was left of the second when the app went away.
+    EXPECT_GE(back["time"].get<int>() - still["time"].get<int>(), 2);
+    EXPECT_LE(back["time"].get<int>() - still["time"].get<int>(), 3);
 }
 
 TEST_F(GameScreenE2E, StockTapCountsAMoveAndUndoPutsTheCardBack) {
@@ -89,6 +130,34 @@ TEST_F(GameScreenE2E, TappingAndDraggingPlayCards) {
         EXPECT_EQ((*top)["id"], card);
         EXPECT_EQ(after["step"], 1);
     }
+}
+
+TEST_F(GameScreenE2E, ADraggedCardStaysUnderThePointerFromTheFirstFrameOfTheDrag) {
+    ASSERT_EQ(session.Run({kLoaded, "dump start"}), 0);
+    const auto start = session.Dump("start");
+    const auto* top = Table{start}.Top(3);
+    ASSERT_TRUE(top);
+    const int card = (*top)["id"];
+    const Point centre = ScreenOf(*top);
+    const Point press = centre + Point{7, 11};  // off centre, as a finger lands
+    const std::vector<Point> pointer = {press + Point{12, -8}, press + Point{36, -24},
+                                        press + Point{90, -60}};
+
+    testing_support::TempDir other;  // a fresh install deals the same first game
+    SolitaireSession dragged{gBinary, other.path() / "data"};
+    ASSERT_EQ(dragged.Run({kLoaded, "press " + Words(press), "move " + Words(pointer[0]), "dump within",
+                           "move " + Words(pointer[1]), "dump begun", "move " + Words(pointer[2]), "dump far",
+                           "release " + Words(press), "wait 0.5", "dump back"}),
+              0);
+    constexpr float kNear = 0.01f;  // pixels
+    EXPECT_LT((ScreenOf(CardIn(dragged.Dump("within"), card)) - centre).Length(), kNear)
+        << "no drag within the threshold";
+    const Point grab = centre - press;
+    EXPECT_LT((ScreenOf(CardIn(dragged.Dump("begun"), card)) - pointer[1] - grab).Length(), kNear)
+        << "the first frame of the drag";
+    EXPECT_LT((ScreenOf(CardIn(dragged.Dump("far"), card)) - pointer[2] - grab).Length(), kNear);
+    EXPECT_LT((ScreenOf(CardIn(dragged.Dump("back"), card)) - centre).Length(), kNear)
+        << "no pile takes it where it came from";
 }
 
 TEST_F(GameScreenE2E, HintGhostCardsGlideTowardsTheirTarget) {

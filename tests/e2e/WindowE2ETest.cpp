@@ -3,6 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "e2e/SolitaireSession.h"
 #include "support/TempDir.h"
 
@@ -62,6 +65,58 @@ TEST(WindowE2E, APlayerPlaysInTheWindowWithTheMouseAndClosingSavesTheGame) {
     const auto resumed = session.Dump("resumed");
     EXPECT_EQ(resumed["step"], 1);
     EXPECT_EQ(resumed["piles"], drawn["piles"]) << "the same table, where the player left it";
+}
+
+float Distance(const nlohmann::json& card, float x, float y) {
+    return std::hypot(card["screen"][0].get<float>() - x, card["screen"][1].get<float>() - y);
+}
+
+// The card wherever it lies in a dump (a dragged card stays on its pile).
+const nlohmann::json* CardIn(const nlohmann::json& dump, int id) {
+    for (const auto& pile : dump["piles"])
+        for (const auto& card : pile["cards"])
+            if (card["id"] == id) return &card;
+    return nullptr;
+}
+
+TEST(WindowE2E, TheClockStandsStillWhileTheWindowIsAwayAndADraggedCardStaysUnderTheMouse) {
+    if (!SolitaireSession::WindowAvailable()) GTEST_SKIP() << "no virtual X display (xvfb-run) here";
+    testing_support::TempDir dir;
+    SolitaireSession session{GameBinary(), dir.path() / "data"};
+    session.InWindow();
+    ASSERT_EQ(session.Run({"wait 3", "dump start", "background", "dump away", "wait 3", "dump still",
+                           "foreground", "wait 3", "dump back"}),
+              0);
+    const auto away = session.Dump("away"), still = session.Dump("still"), back = session.Dump("back");
+    EXPECT_EQ(still["time"], away["time"]) << "the window lost the focus";
+    EXPECT_GE(back["time"].get<int>() - still["time"].get<int>(), 1) << "and has it again";
+
+    // The same first deal on a fresh install: drag the top card of the middle column with the mouse.
+    const auto start = session.Dump("start");
+    const auto* top = Table{start}.Top(3);
+    ASSERT_TRUE(top);
+    const int card = (*top)["id"];
+    const float cx = (*top)["screen"][0], cy = (*top)["screen"][1];
+    // Whole pixels, which the window's mouse events carry exactly; off centre, as a hand grabs.
+    const float px = std::round(cx) + 7, py = std::round(cy) + 11;
+    auto at = [&](float dx, float dy) {
+        return std::to_string(int(px + dx)) + " " + std::to_string(int(py + dy));
+    };
+    testing_support::TempDir other;
+    SolitaireSession dragged{GameBinary(), other.path() / "data"};
+    dragged.InWindow();
+    ASSERT_EQ(dragged.Run({"wait 3", "press " + at(0, 0), "move " + at(12, -8), "dump within",
+                           "move " + at(36, -24), "dump begun", "move " + at(60, -40), "dump far",
+                           "release " + at(0, 0), "wait 0.6", "dump back"}),
+              0);
+    const auto within = dragged.Dump("within"), begun = dragged.Dump("begun"), far = dragged.Dump("far"),
+               returned = dragged.Dump("back");
+    for (const auto* dump : {&within, &begun, &far, &returned}) ASSERT_TRUE(CardIn(*dump, card));
+    constexpr float kNear = 0.01f;  // pixels
+    EXPECT_LT(Distance(*CardIn(within, card), cx, cy), kNear) << "no drag within the threshold";
+    EXPECT_LT(Distance(*CardIn(begun, card), cx + 36, cy - 24), kNear) << "the first frame of the drag";
+    EXPECT_LT(Distance(*CardIn(far, card), cx + 60, cy - 40), kNear);
+    EXPECT_LT(Distance(*CardIn(returned, card), cx, cy), kNear) << "no pile takes it where it came from";
 }
 
 }  // namespace

@@ -149,15 +149,20 @@ TEST_F(EventSystemTest, DragThresholdSeparatesTapsFromDrags) {
 
 TEST_F(EventSystemTest, ReleaseComesBeforeTheEndOfTheDragAndDeltasAddUp) {
     Node& box = Box(*canvas, "box", {360, 640}, {300, 300});
+    // Follows the pointer by the deltas alone, as a dragged card does.
     struct Follower : Component, IDragHandler, IBeginDragHandler {
         Vector2 moved;
         Vector2 pressedAt;
+        std::vector<Vector2> strayed;  // where the follower was not under the pointer
         void OnBeginDrag(const PointerEventData& e) override { pressedAt = e.pressPosition; }
-        void OnDrag(const PointerEventData& e) override { moved += e.delta; }
+        void OnDrag(const PointerEventData& e) override {
+            moved += e.delta;
+            if (pressedAt + moved != e.position) strayed.push_back(e.position);
+        }
     };
     auto* follower = box.AddComponent<Follower>();
     events.PointerDown(W({360, 640}));
-    events.PointerMove(W({380, 640}));  // within the threshold: lost to the drag, as on the device
+    events.PointerMove(W({380, 640}));  // within the threshold: no drag yet, but the way counts
     events.PointerMove(W({400, 600}));
     events.PointerMove(W({450, 500}));
     events.PointerUp(W({460, 500}));  // a release away from the last position moves once more
@@ -165,7 +170,8 @@ TEST_F(EventSystemTest, ReleaseComesBeforeTheEndOfTheDragAndDeltasAddUp) {
     EXPECT_EQ(log, (std::vector<std::string>{"box:down", "box:begin", "box:drag", "box:drag", "box:drag",
                                              "box:up", "box:end"}));
     EXPECT_EQ(follower->pressedAt, (Vector2{360, 640}));
-    EXPECT_EQ(follower->moved, (Vector2{80, -140}));
+    EXPECT_EQ(follower->moved, (Vector2{100, -140}));
+    EXPECT_TRUE(follower->strayed.empty());
 }
 
 TEST_F(EventSystemTest, ReleaseElsewhereIsNoClickButStillReleasesThePressHandler) {

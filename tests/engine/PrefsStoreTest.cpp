@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -226,4 +230,139 @@ TEST(PrefsStore, AnUnusableFolderFallsBackToMemoryAndTouchesNothing) {
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_FALSE(errors.lines().empty());
     EXPECT_TRUE(MovedAside(dir.path()).empty());
+}
+
+namespace {
+
+// Rows as another process sees them.
+std::optional<int> StoredInt(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+    return size_t(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+}  // namespace
+
+TEST(PrefsStore, ALockHeldByAnotherProcessKeepsChangesPendingUntilASaveGetsThrough) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    { PrefsStore(file).SetInt("moves", 1); }
+    PrefsStore store(file);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ErrorLines errors;
+    store.SetInt("moves", 2);
+    store.Save();
+    store.SetInt("moves", 3);
+    store.Save();
+    EXPECT_EQ(CountContaining(errors.lines(), "saving"), 1u) << "one line for the run of failed saves";
+    EXPECT_EQ(StoredInt(file, "moves"), 1);
+    EXPECT_EQ(store.GetInt("moves"), 3);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.Save();
+    EXPECT_EQ(StoredInt(file, "moves"), 3);
+}
+
+TEST(PrefsStore, AFolderWhereTheLogShouldBeKeepsTheStoreAndItsValues) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    { PrefsStore(file).SetInt("wins", 12); }
+    auto log = file;
+    log += "-wal";
+    std::filesystem::create_directory(log);
+    ErrorLines errors;
+    {
+        PrefsStore store(file);
+        EXPECT_EQ(store.GetInt("wins"), 12) << "the session plays on the player's values";
+        store.SetInt("wins", 13);
+        store.Save();
+        store.Save();
+        EXPECT_TRUE(MovedAside(dir.path()).empty());
+
+        std::filesystem::remove(log);
+        store.Save();
+    }
+    EXPECT_TRUE(MovedAside(dir.path()).empty());
+    EXPECT_EQ(StoredInt(file, "wins"), 13);
+    EXPECT_FALSE(errors.lines().empty());
+}
+
+// A small file system of its own, so the disk can really be filled; needs the right to mount
+// (the tests run as root in CI).
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::filesystem::path& at) : path_(at) {
+        std::filesystem::create_directories(at);
+        mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=512k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount(path_.c_str());
+    }
+    bool mounted() const { return mounted_; }
+    // Fills the disk to the last byte.
+    void Fill() {
+        std::ofstream out(path_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), std::streamsize(block.size())) && out.flush()) {
+        }
+        out.close();
+        std::ofstream tail(path_ / "filler-tail", std::ios::binary);
+        while (tail.put('x') && tail.flush()) {
+        }
+    }
+    void Free() {
+        std::filesystem::remove(path_ / "filler");
+        std::filesystem::remove(path_ / "filler-tail");
+    }
+
+  private:
+    std::filesystem::path path_;
+    bool mounted_ = false;
+};
+
+TEST(PrefsStore, AFullDiskNeverCostsThePlayerTheStore) {
+    TempDir dir;
+    SmallDisk disk(dir / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not allowed here";
+    const auto file = dir / "disk" / "prefs.db";
+    {
+        PrefsStore store(file);
+        store.SetInt("wins", 40);
+        store.SetString("GameData", std::string(2000, 'g'));
+    }
+    disk.Fill();
+    ErrorLines errors;
+    {
+        PrefsStore store(file);
+        EXPECT_EQ(store.GetInt("wins"), 40);
+        EXPECT_EQ(store.GetString("GameData").size(), 2000u);
+        store.SetInt("wins", 41);
+        store.SetString("GameData", std::string(8000, 'h'));
+        store.Save();  // no room: stays pending
+        EXPECT_TRUE(MovedAside(dir / "disk").empty());
+
+        disk.Free();
+        store.Save();
+    }
+    EXPECT_TRUE(MovedAside(dir / "disk").empty());
+    PrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("wins"), 41);
+    EXPECT_EQ(reopened.GetString("GameData").size(), 8000u);
 }

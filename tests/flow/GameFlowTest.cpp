@@ -16,6 +16,7 @@
 #include "store/PrefsKey.h"
 #include "support/TempDir.h"
 #include "table/AutoComplete.h"
+#include "table/MovingCards.h"
 
 namespace flow {
 namespace {
@@ -107,6 +108,21 @@ TEST_F(GameFlowTest, TheClockCountsFromTheStartAtMostOneSecondAFrame) {
     EXPECT_EQ(world.score().GetTime(), before + 2);
 }
 
+TEST_F(GameFlowTest, TheClockStandsStillWhileTheAppIsInTheBackground) {
+    GameWorld world(Options());
+    world.NewGame();
+    world.app().SetPaused(true);
+    const auto away = world.score().GetTime();
+    world.app().Advance(30.0);  // a desktop window keeps running frames while minimised
+    EXPECT_EQ(world.score().GetTime(), away);
+    EXPECT_TRUE(world.controller().startTimer) << "the clock is not stopped, it only sees no time pass";
+
+    world.app().SetPaused(false);
+    world.app().Advance(2.5);  // two or three ticks, by what was left of the second when it went away
+    EXPECT_GE(world.score().GetTime(), away + 2);
+    EXPECT_LE(world.score().GetTime(), away + 3);
+}
+
 TEST_F(GameFlowTest, ATapWithNowhereToGoShakesTheCardAndCountsNothing) {
     GameWorld world(Options());
     world.NewGame();
@@ -162,6 +178,55 @@ TEST_F(GameFlowTest, DragsDropOnAnAcceptingPileAndOtherwiseGoBack) {
     EXPECT_EQ(world.card(CardId(1, 7)).GetStackId(), spades);
     EXPECT_EQ(world.score().GetStep(), moves + 1);
     EXPECT_TRUE(world.card(CardId(1, 8)).IsUp());  // revealed
+}
+
+// The card rides under the pointer from the drag's first frame to the release, holding the point it
+// was grabbed by: the pointer's way within the drag threshold is not lost (thresholds of two common
+// phone densities).
+TEST_F(GameFlowTest, ADraggedCardStaysUnderThePointerFromTheFirstFrameOfTheDrag) {
+    for (const float dpi : {320.f, 420.f}) {
+        auto options = Options();
+        options.dpi = dpi;
+        GameWorld world(options);
+        world.NewGame();
+        const int id = world.pile(3).GetTopCard()->Id;
+        auto centre = [&] { return world.ToWindow(world.card(id).node().WorldRect().center()); };
+        const engine::Vector2 press = centre() + engine::Vector2{7, 11};  // off centre, as a finger lands
+        const engine::Vector2 grab = centre() - press;
+        world.Press(press);
+        int dragFrames = 0;
+        float worst = 0;  // the farthest the card strayed from its grab offset, in pixels
+        for (int step = 1; step <= 30; ++step) {
+            // Slowly, so several frames pass within the threshold before the drag begins.
+            const engine::Vector2 pointer = press + engine::Vector2{3, -2} * static_cast<float>(step);
+            world.Move(pointer);
+            if (!world.table().movingCards->MoveStarted()) continue;
+            ++dragFrames;
+            worst = std::max(worst, (centre() - pointer - grab).Length());
+        }
+        EXPECT_GE(dragFrames, 15) << "dpi " << dpi;
+        EXPECT_LT(worst, 0.01f) << "dpi " << dpi;
+        world.Release(press);  // back where it was picked up: no pile takes it
+        world.Settle(0.5);
+        EXPECT_EQ(world.card(id).GetStackId(), 3);
+    }
+}
+
+// Released with its centre over a foundation's middle, the card lands there, not on the left
+// neighbour that also takes it (a drag to the right, so a lagging card would overlap that one).
+TEST_F(GameFlowTest, ADropReleasedOverAFoundationsMiddleLandsOnThatFoundation) {
+    struct Case {
+        int column;
+        int foundation;
+    };
+    for (const Case c : {Case{0, 8}, Case{0, 9}, Case{0, 10}, Case{1, 10}}) {
+        GameWorld world(Options());
+        world.NewGame();
+        const int ace = CardId(1, 1);
+        world.Lay(c.column, {ace});  // every foundation is empty and takes it
+        world.DragCard(ace, c.foundation);
+        EXPECT_EQ(world.card(ace).GetStackId(), c.foundation) << "from column " << c.column;
+    }
 }
 
 TEST_F(GameFlowTest, AutoCompleteIsOfferedOnceEveryColumnCardIsUp) {

@@ -87,6 +87,7 @@ class GameWorld {
         std::optional<std::filesystem::path> database;
         bool drawOne = true;
         std::uint64_t seed = 5;
+        float dpi = 320;  // the drag threshold is a tenth of it
     };
 
     explicit GameWorld(const Options& options) : app_(AppOptionsFor(options)) {
@@ -144,6 +145,10 @@ class GameWorld {
     }
     void Press(engine::Vector2 window) {
         events().PointerDown(window);
+        app_.StepFrames(1);
+    }
+    void Move(engine::Vector2 window) {
+        events().PointerMove(window);
         app_.StepFrames(1);
     }
     void Release(engine::Vector2 window) {
@@ -214,7 +219,7 @@ class GameWorld {
         app.now = engine::DateTime{2027, 4, 12, 9, 30, 0};
         app.screen.width = 720;
         app.screen.height = 1280;
-        app.screen.dpi = 320;
+        app.screen.dpi = options.dpi;
         return app;
     }
 

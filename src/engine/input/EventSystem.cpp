@@ -173,6 +173,9 @@ void EventSystem::Move(Vector2 screen, int pointerId) {
         (screen - pointer_.pressPosition).Length() > float(dragThreshold)) {
         pointer_.dragging = true;
         pointer_.eligibleForClick = false;
+        // The way within the threshold belongs to the drag: its first step carries all of it, so
+        // whatever follows the deltas stays under the pointer instead of trailing by the threshold.
+        pointer_.delta = screen - pointer_.pressPosition;
         Execute<IBeginDragHandler>(pointer_.pointerDrag,
                                    [this](IBeginDragHandler& h) { h.OnBeginDrag(pointer_); });
     }

@@ -6,8 +6,10 @@
 // Routing: the press goes to the topmost raycast target under the pointer and bubbles up its parents
 // to the first component that handles the press. A drag begins once the pointer has moved more than
 // dragThreshold pixels from the press point and goes to the first drag handler up from the pressed
-// target. On release the press handler hears OnPointerUp, then OnPointerClick when the pointer is
-// still over the same object and no drag began, and only then does the drag end (OnEndDrag).
+// target; its first delta is the whole way from the press point, so the deltas of a drag add up to
+// the pointer's way since the press. On release the press handler hears OnPointerUp, then
+// OnPointerClick when the pointer is still over the same object and no drag began, and only then
+// does the drag end (OnEndDrag).
 // The game is single-touch: while one pointer is down, other pointers are ignored.
 
 #include <vector>
