@@ -31,7 +31,7 @@ void TweenManager::Attach(App& app) {
 }
 
 void TweenManager::Add(const TweenPtr& tween) {
-    if (!tween || tween->killed_) return;
+    if (!tween || tween->Is(Tween::Flag::Killed)) return;
     tween->createdFrame_ = app_ ? app_->clock().frameCount() : -1;
     (updating_ ? added_ : tweens_).push_back(tween);
 }
@@ -41,11 +41,12 @@ void TweenManager::Update(float dt) {
     updating_ = true;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         Tween* tween = tweens_[i].get();
-        if (tween->nested_ || tween->createdFrame_ == frame) continue;
+        if (tween->Is(Tween::Flag::Nested) || tween->createdFrame_ == frame) continue;
         tween->Advance(dt);
     }
     updating_ = false;
-    std::erase_if(tweens_, [](const TweenPtr& t) { return t->killed_ || t->nested_; });
+    std::erase_if(tweens_,
+                  [](const TweenPtr& t) { return t->Is(Tween::Flag::Killed) || t->Is(Tween::Flag::Nested); });
     for (auto& tween : added_) tweens_.push_back(std::move(tween));
     added_.clear();
 }
@@ -56,7 +57,7 @@ int TweenManager::KillMatching(Match match, bool complete) {
     for (auto* list : {&tweens_, &added_})
         for (std::size_t i = 0; i < list->size(); ++i) {
             TweenPtr tween = (*list)[i];  // a callback may add tweens to the list
-            if (tween->killed_ || tween->nested_ || !match(*tween)) continue;
+            if (tween->Is(Tween::Flag::Killed) || tween->Is(Tween::Flag::Nested) || !match(*tween)) continue;
             tween->Kill(complete);
             ++killed;
         }
@@ -65,7 +66,9 @@ int TweenManager::KillMatching(Match match, bool complete) {
 
 int TweenManager::KillTweens(const Node& target, bool complete) {
     return KillMatching(
-        [&](const Tween& t) { return t.hasTarget_ && t.targetNodeId_ == target.id() && t.targetNode_; },
+        [&](const Tween& t) {
+            return t.Is(Tween::Flag::HasTarget) && t.targetNodeId_ == target.id() && t.targetNode_;
+        },
         complete);
 }
 
@@ -74,7 +77,7 @@ int TweenManager::KillTweens(const Component& target, bool complete) {
 }
 
 std::size_t TweenManager::activeCount() const {
-    auto live = [](const TweenPtr& t) { return !t->killed_ && !t->nested_; };
+    auto live = [](const TweenPtr& t) { return !t->Is(Tween::Flag::Killed) && !t->Is(Tween::Flag::Nested); };
     return std::size_t(std::count_if(tweens_.begin(), tweens_.end(), live) +
                        std::count_if(added_.begin(), added_.end(), live));
 }
