@@ -1,6 +1,6 @@
 #pragma once
-// Builds the saved game from the live table and keeps the two keys written on their own: the game
-// state and the draw count.
+// Builds the saved game from a game lifecycle and its table, and keeps the two keys written on their
+// own: the game state and the draw count.
 
 #include <optional>
 
