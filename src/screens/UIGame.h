@@ -2,7 +2,8 @@
 // The game screen: frames the card table with the score bar and the button bar, starts games,
 // relays the buttons to the controller and the game lifecycle, answers every card move (the
 // controller's after-move reaction, then the auto-complete button and the stuck test), lays itself
-// out for portrait or landscape and either hand, and runs the first part of the win sequence. One per app, never destroyed.
+// out for portrait or landscape and either hand, and runs the first part of the win sequence.
+// One per app, never destroyed.
 
 #include <initializer_list>
 #include <string_view>
