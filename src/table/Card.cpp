@@ -16,6 +16,7 @@
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 #include "table/UICardAnimCallback.h"
 
 namespace table {
@@ -119,6 +120,10 @@ engine::Node& Part(engine::Node& parent, const char* name) {
 }
 
 }  // namespace
+
+TableContext& Card::table() const {
+    return table_ ? *table_ : ShareData::Get();
+}
 
 int Card::width() {
     return ShareData::Get().cardWidth;
@@ -295,7 +300,7 @@ void Card::ShowFace(bool faceUp) {
 }
 
 void Card::FlipWithAnim() {
-    auto& share = ShareData::Get();
+    TableContext& share = table();
     if (isUp) {
         FlipDown(false);
         if (share.gameScore && stack) share.gameScore->Undo(*this, *stack);
@@ -379,7 +384,7 @@ void Card::RemoveFromCurrentStack() {
 bool Card::Test(const Stack& destination) const {
     if (!isUp) return false;
     if (const Card* top = destination.GetTopCard(); top && !top->isUp) return false;
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = table().currentGame;
     return game && game->CardTest(destination, *this);
 }
 

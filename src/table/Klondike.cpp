@@ -67,11 +67,13 @@ void Klondike::InitCardAndStack(engine::Node& parent) {
     TableContext& share = context();
     for (std::size_t i = 0; i < share.stacks.size(); ++i) {
         Stack* stack = Stack::Create(parent);
+        stack->SetTable(share);
         stack->SetId(static_cast<int>(i));
         share.stacks[i] = stack;
     }
     for (std::size_t id = 0; id < share.cards.size(); ++id) {
         Card* card = Card::Create(parent);
+        card->SetTable(share);
         card->node().SetActive(false);
         const int n = static_cast<int>(id);
         card->Set(n, n % 13 + 1, cardDrawablesOrder[id / 13], 1);

@@ -18,6 +18,8 @@ class ParticleSystem;
 
 namespace table {
 
+class TableContext;
+
 class Card;
 
 class Stack : public engine::Component {
@@ -48,6 +50,7 @@ class Stack : public engine::Component {
 
     // ---- creation and looks
     static Stack* Create(engine::Node& parent);
+    void SetTable(TableContext& table) { table_ = &table; }
     // Also names the element "UIStack[id]".
     void SetId(int value);
     void SetStyle(StackType value);
@@ -102,6 +105,10 @@ class Stack : public engine::Component {
     void Awake() override;
 
   private:
+    // The table this belongs to; the current table while none is set.
+    [[nodiscard]] TableContext& table() const;
+    TableContext* table_ = nullptr;
+
     void BuildPicture();
     [[nodiscard]] float StepAfter(const Card& card) const;
     [[nodiscard]] float DefaultStepAfter(const Card& card) const;
