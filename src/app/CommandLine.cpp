@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -7,22 +8,29 @@
 namespace app {
 namespace {
 
+// A whole number written with digits alone (a leading minus allowed), within the range of long long.
+bool ParseWhole(const std::string& text, long long& out) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoll(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+// Exactly `count` whole numbers joined by `separator`: "720x1280x3" or "420,1" is refused, not cut short.
 bool ParseInts(const std::string& text, char separator, std::vector<long long>& out, std::size_t count) {
     out.clear();
     std::size_t start = 0;
-    while (out.size() < count) {
+    for (;;) {
         const std::size_t end = text.find(separator, start);
-        const std::string part =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (part.empty()) return false;
-        char* tail = nullptr;
-        const long long v = std::strtoll(part.c_str(), &tail, 10);
-        if (!tail || *tail != '\0') return false;
-        out.push_back(v);
-        if (end == std::string::npos) break;
+        long long value = 0;
+        if (!ParseWhole(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value))
+            return false;
+        out.push_back(value);
+        if (end == std::string::npos) return out.size() == count;
+        if (out.size() == count) return false;
         start = end + 1;
     }
-    return out.size() == count;
 }
 
 }  // namespace
@@ -61,8 +69,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
             continue;
         }
         if (arg == "--help" || arg == "-h") {
-            error = Usage();
-            return std::nullopt;
+            cl.help = true;
+            return cl;
         }
         auto v = value();
         if (!v) {
@@ -101,9 +109,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
         } else if (arg == "--seed") {
-            char* tail = nullptr;
-            const unsigned long long seed = std::strtoull(v->c_str(), &tail, 10);
-            if (v->empty() || !tail || *tail) {
+            // Digits only: strtoull would take "-1" as the largest seed and " 7" as 7.
+            errno = 0;
+            const unsigned long long seed = std::strtoull(v->c_str(), nullptr, 10);
+            if (v->empty() || v->find_first_not_of("0123456789") != std::string::npos || errno) {
                 error = "--seed wants a whole number";
                 return std::nullopt;
             }
@@ -120,7 +129,7 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--script") {
             cl.script = *v;
         } else {
-            error = "unknown argument " + std::string(arg) + "\n" + Usage();
+            error = "unknown argument " + std::string(arg);
             return std::nullopt;
         }
     }

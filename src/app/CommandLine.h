@@ -17,6 +17,7 @@ struct CommandLine {
     bool headless = false;
     std::string script;  // --script FILE
     bool benchmark = false;
+    bool help = false;  // --help: print the usage and stop
 
     // Parses argv; on a bad argument answers none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

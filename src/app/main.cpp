@@ -88,8 +88,12 @@ int main(int argc, char** argv) {
     std::string error;
     auto cl = app::CommandLine::Parse(argc, argv, error);
     if (!cl) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "solitaire: %s\n%s", error.c_str(), app::CommandLine::Usage());
         return 2;
+    }
+    if (cl->help) {
+        std::fputs(app::CommandLine::Usage(), stdout);
+        return 0;
     }
     if (cl->headless) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

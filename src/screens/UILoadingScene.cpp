@@ -6,6 +6,7 @@
 #include "data/DataStatistics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/GameBoardData.h"
 #include "flow/LevelManager.h"
@@ -32,6 +33,8 @@ bool UILoadingScene::IsShow() const {
 void UILoadingScene::Awake() {
     if (engine::Node* text = node().FindDeep("textLoading"))
         if (auto* label = text->GetComponent<engine::Text>()) textLoading = label->Weak<engine::Text>();
+    if (engine::Node* fill = node().Find("Progress/Fill"))
+        if (auto* image = fill->GetComponent<engine::Image>()) progressFill = image->Weak<engine::Image>();
 }
 
 void UILoadingScene::Start() {
@@ -40,6 +43,7 @@ void UILoadingScene::Start() {
 
 void UILoadingScene::SetText(int percent) {
     if (engine::Text* text = textLoading.Get()) text->SetText(std::to_string(percent) + "%");
+    if (engine::Image* fill = progressFill.Get()) fill->SetFillAmount(float(percent) / 100.f);
 }
 
 engine::Routine UILoadingScene::LoadRoutine() {

@@ -80,17 +80,17 @@ struct ImagePart {
     bool active = true;
 };
 
-// In drawing order; the corner index (rank left, small suit right) sits above the court picture,
-// which starts below it.
+// In drawing order; the corner index (rank over small suit, in the card's left third so that an
+// older waste card shows it whole) sits above the court picture, which starts below it.
 constexpr ImagePart kShadow{
     "Shadow", Card::CARD_ATLAS, "card_shadow", {0, -3}, kCardSize + engine::Vector2{8, 8}, true, false,
     false};
 // The face is the card's pointer target.
 constexpr ImagePart kFace{"Face", Card::CARD_ATLAS, "card_face", {0, 0}, kCardSize, true, true};
-constexpr ImagePart kRank{"Rank", Card::CARD_ATLAS, "", {-23, 46}, {36, 30}};
-constexpr ImagePart kColorSmall{"ColorSmall", Card::CARD_ATLAS, "", {29, 48}, {22, 22}};
+constexpr ImagePart kRank{"Rank", Card::CARD_ATLAS, "", {-30, 50}, {24, 24}};
+constexpr ImagePart kColorSmall{"ColorSmall", Card::CARD_ATLAS, "", {-30, 29}, {16, 16}};
 constexpr ImagePart kColorBig{"ColorBig", Card::CARD_ATLAS, "", {0, -19}, {54, 54}};
-constexpr ImagePart kPattern{"Pattern", Card::CARD_ATLAS, "", {0, -16}, {80, 90}};
+constexpr ImagePart kPattern{"Pattern", Card::CARD_ATLAS, "", {0, -21}, {71, 80}};
 constexpr ImagePart kBack{"Back", Card::BACK_ATLAS, Card::DEFAULT_BACK, {0, 0}, kCardSize};
 
 engine::Image* AddImage(engine::Node& parent, const ImagePart& part) {

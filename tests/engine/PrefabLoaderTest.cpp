@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/Log.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -230,5 +233,33 @@ TEST_F(PrefabLoaderTest, ReferencesInsideANestedTemplateAreWiredToItsOwnNodes) {
         ASSERT_NE(group, nullptr) << side;
         ASSERT_EQ(group->toggles().size(), 2u) << side;
         EXPECT_EQ(&group->toggles()[1]->node(), root->Find(std::string(side) + "/B")) << side;
+    }
+}
+
+TEST_F(PrefabLoaderTest, AbsurdLayoutValuesKeepTheirDefaultsAndTheLayoutStaysFinite) {
+    // Found by fuzzing: a spacing of 7.7e68 made the grid's cell count NaN.
+    Write("Prefabs/Absurd.json",
+          R"({"name": "Absurd", "rect": {"sizeDelta": [400, 400]},
+        "components": [{"component": "GridLayoutGroup", "spacing": [7.7e68, 10], "cellSize": [1e30, 50],
+                        "padding": {"left": 1e300, "top": 4}}],
+        "children": [{"name": "Line", "rect": {"sizeDelta": [100, 100]},
+                      "components": [{"component": "HorizontalLayoutGroup", "spacing": -3e38}],
+                      "children": [{"name": "a"}, {"name": "b"}]},
+                     {"name": "Cell"}, {"name": "Scaled", "localScale": 1e39}]})");
+    Node* root = Load("Prefabs/Absurd");
+    ASSERT_NE(root, nullptr);
+    const auto* grid = root->GetComponent<GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->spacing, GridLayoutGroup().spacing);
+    EXPECT_EQ(grid->cellSize, GridLayoutGroup().cellSize);
+    EXPECT_EQ(grid->padding.left, 0);
+    EXPECT_EQ(grid->padding.top, 4);
+    EXPECT_EQ(root->Find("Line")->GetComponent<HorizontalLayoutGroup>()->spacing, HorizontalLayoutGroup().spacing);
+    EXPECT_EQ(root->Find("Scaled")->localScale(), Vector3::One());
+    EXPECT_TRUE(Logged("layout value \"spacing\" is out of range"));
+    app->StepFrames(2);
+    for (const char* name : {"Line", "Cell", "Line/a", "Line/b"}) {
+        const Vector2 at = root->Find(name)->anchoredPosition();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << name;
     }
 }

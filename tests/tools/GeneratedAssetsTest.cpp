@@ -97,7 +97,7 @@ TEST(GeneratedArt, UiAtlasHoldsEveryThemeAndScreenSprite) {
     for (const char* icon :
          {"icon_undo", "icon_hint", "icon_auto", "icon_theme", "icon_options", "icon_daily", "icon_close",
           "icon_crown", "icon_star", "icon_wand", "g_magic_wand", "btn_green", "panel_dialog", "toggle_on",
-          "toggle_off", "progress_bg", "progress_fill"})
+          "toggle_off", "progress_bg", "progress_fill", "loading_fill"})
         names.push_back(icon);
     ExpectFrames(atlas, names);
     ExpectPages(atlas, kGenerated);

@@ -3,8 +3,10 @@
 #include "CourtArt.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace artgen {
 namespace {
@@ -37,7 +39,7 @@ std::string CardArt::RankText(int rank) {
     }
 }
 
-Sprite CardArt::Rank(const std::string& name, int rank, int w, int h) {
+Sprite CardArt::Rank(const std::string& name, int rank, int w, int h, bool centred) {
     Sprite s = Make(name, w, h);
     cairo_t* cr = s.image->Cr();
     const std::string text = RankText(rank);
@@ -46,23 +48,43 @@ Sprite CardArt::Rank(const std::string& name, int rank, int w, int h) {
                            CAIRO_FONT_WEIGHT_BOLD);
     double size = h;
     cairo_text_extents_t ext;
-    for (int i = 0; i < 3; ++i) {  // fit the ink box: cap height ~ 88% of h, width within w
+    for (int i = 0; i < 3; ++i) {  // fit the ink box: cap height ~ 88% of h
         cairo_set_font_size(cr, size);
         cairo_text_extents(cr, "K", &ext);
         size *= (h * 0.88) / ext.height;
     }
     cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &ext);
-    if (ext.width > w * 0.96) {
-        size *= (w * 0.96) / ext.width;
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &ext);
+    // Glyph by glyph, ink to ink, with a tight gap: a "10" set this way needs far less narrowing
+    // than one set with the font's own spacing.
+    const double gap = size * 0.05;
+    double inkWidth = 0, top = 0, bottom = 0;
+    std::vector<cairo_text_extents_t> glyphs;
+    for (char c : text) {
+        const char one[2] = {c, 0};
+        cairo_text_extents(cr, one, &ext);
+        inkWidth += (glyphs.empty() ? 0 : gap) + ext.width;
+        top = std::min(top, ext.y_bearing);
+        bottom = std::max(bottom, ext.y_bearing + ext.height);
+        glyphs.push_back(ext);
     }
-    const double x = -ext.x_bearing + w * 0.02;
-    const double y = (h - ext.height) / 2 - ext.y_bearing;
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
-    Shapes::FillVertical(cr, y + ext.y_bearing, y + ext.y_bearing + ext.height, kWhite, kShade);
+    // Every rank keeps the same height; one too wide for the box is narrowed instead of shrunk, so
+    // a "10" reads as boldly as a "9" beside it.
+    const double room = w * 0.96;
+    const double squeeze = inkWidth > room ? room / inkWidth : 1.0;
+    const double left = centred ? (w - inkWidth * squeeze) / 2 : w * 0.02;
+    const double baseline = (h - (bottom - top)) / 2 - top;
+    cairo_save(cr);
+    cairo_translate(cr, left, 0);
+    cairo_scale(cr, squeeze, 1);
+    double x = 0;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const char one[2] = {text[i], 0};
+        cairo_move_to(cr, x - glyphs[i].x_bearing, baseline);
+        cairo_text_path(cr, one);
+        x += glyphs[i].width + gap;
+    }
+    cairo_restore(cr);
+    Shapes::FillVertical(cr, baseline + top, baseline + bottom, kWhite, kShade);
     return s;
 }
 
@@ -163,10 +185,10 @@ Sprite CardArt::SlotMark(const std::string& name, bool recycle) {
 
 void CardArt::AddTo(AtlasPacker& atlas) {
     for (int rank = 1; rank <= 13; ++rank)
-        atlas.Add(Rank("card_num_s1_" + std::to_string(rank), rank, U(36), U(30)));
+        atlas.Add(Rank("card_num_s1_" + std::to_string(rank), rank, U(24), U(24), true));
     for (int suit = 1; suit <= 4; ++suit) {
         const std::string base = "card_color_s1_" + std::to_string(suit);
-        atlas.Add(SuitSign(base + "_small", suit, U(22)));
+        atlas.Add(SuitSign(base + "_small", suit, U(16)));
         atlas.Add(SuitSign(base + "_big", suit, U(54)));
         for (int rank = 11; rank <= 13; ++rank) {
             const std::string name = "card_color_s2_" + std::to_string(suit) + "_" + std::to_string(rank);

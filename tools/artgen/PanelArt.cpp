@@ -65,6 +65,22 @@ Sprite Pill(const std::string& name, const Color& c, double scale, bool inset) {
     return s;
 }
 
+// The loading bar's fill, drawn at the size it shows (472 x 20 units inside the 480 x 28 track): the
+// bar is filled by cutting this picture from the left, so a stretched small pill would smear its
+// rounded ends across the bar.
+Sprite LoadingFill(const std::string& name, const Color& c, double scale) {
+    constexpr double w = 472, h = 20;
+    Sprite s{name, std::make_unique<Surface>(static_cast<int>(w * scale), static_cast<int>(h * scale))};
+    cairo_t* cr = s.image->Cr();
+    cairo_scale(cr, scale, scale);
+    Shapes::RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, (h - 1) / 2);
+    Shapes::FillVertical(cr, 0, h, c.Lighter(0.25), c.Darker(0.12));
+    // A gloss along the upper half.
+    Shapes::RoundedRect(cr, h / 4, 2, w - h / 2, h / 2 - 2, (h / 2 - 2) / 2);
+    Shapes::FillVertical(cr, 2, h / 2, Color::Hex(0xFFFFFF, 0.45), Color::Hex(0xFFFFFF, 0.08));
+    return s;
+}
+
 Sprite Cell(const std::string& name, const Color& fill, const Color& line, double scale) {
     Sprite s = Start({name, 40, 40, 8, 12}, scale);
     cairo_t* cr = s.image->Cr();
@@ -125,6 +141,7 @@ void PanelArt::AddTo(AtlasPacker& atlas, double scale) {
     atlas.Add(Bar("bar_bottom", false, scale));
     atlas.Add(Pill("progress_bg", Color::Hex(0x2B3340, 0.55), scale, true));
     atlas.Add(Pill("progress_fill", Color::Hex(0xFFC233), scale, false));
+    atlas.Add(LoadingFill("loading_fill", Color::Hex(0xFFC233), scale));
     atlas.Add(Pill("badge_new", Color::Hex(0xE8344A), scale, false));
     atlas.Add(Toggle("toggle_on", Color::Hex(0x3DBE5A), scale));
     atlas.Add(Toggle("toggle_off", Color::Hex(0xB4BBC4), scale));

@@ -80,12 +80,12 @@ void Preview::DrawCard(cairo_t* cr, const AtlasPacker& card, int suit, int rank,
     const Color tint = suit % 2 ? Color::Hex(0x0A0A14) : Color::Hex(0xDC1E3C);
     const std::string sfx = std::to_string(suit);
     if (auto* s = Find(card, "card_num_s1_" + std::to_string(rank)))
-        DrawTinted(cr, *s, x + 4 * px, y + 4 * px, 36 * px, 30 * px, tint);
+        DrawTinted(cr, *s, x + 3 * px, y + 3 * px, 24 * px, 24 * px, tint);
     if (auto* s = Find(card, "card_color_s1_" + sfx + "_small"))
-        DrawTinted(cr, *s, x + 63 * px, y + 6 * px, 22 * px, 22 * px, tint);
+        DrawTinted(cr, *s, x + 7 * px, y + 28 * px, 16 * px, 16 * px, tint);
     if (style == 2 && rank > 10) {
         if (auto* s = Find(card, "card_color_s2_" + sfx + "_" + std::to_string(rank)))
-            Draw(cr, *s, x + 5 * px, y + 36 * px, 80 * px, 90 * px, k);
+            Draw(cr, *s, x + 9.5 * px, y + 46 * px, 71 * px, 80 * px, k);
     } else if (auto* s = Find(card, "card_color_s1_" + sfx + "_big")) {
         DrawTinted(cr, *s, x + 18 * px, y + 57 * px, 54 * px, 54 * px, tint);
     }
@@ -116,6 +116,10 @@ void Preview::Cards(const AtlasPacker& card, const AtlasPacker& ui, const std::s
             DrawCard(cr, card, (i % 2) ? 2 : 1, 14 - i, 2, x, y, px);
         }
     }
+    // A draw-three waste: each older card shows a third of its width.
+    const int waste[3][2] = {{1, 10}, {2, 12}, {4, 10}};
+    for (int i = 0; i < 3; ++i)
+        DrawCard(cr, card, waste[i][0], waste[i][1], 2, 10 + i * 30 * px, 10 + 5 * ch * px, px);
     sheet.WritePng(path);
 }
 

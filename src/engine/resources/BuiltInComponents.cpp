@@ -1,5 +1,10 @@
 #include "engine/resources/BuiltInComponents.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <limits>
+
 #include "engine/Node.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/resources/TemplateFields.h"
@@ -122,19 +127,44 @@ void AddScrollRect(Node& n, const json& j, PrefabContext& context) {
     });
 }
 
-void ReadLayout(LayoutGroup& layout, const json& j) {
+// Paddings, spacings and cell sizes far beyond any screen are damage, not design: a huge spacing
+// turns the grid's cell count into NaN. Such a value keeps the default, with a warning.
+constexpr float kMaxLayoutLength = 100000;
+
+bool IsLayoutLength(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxLayoutLength;
+}
+
+float LayoutLength(const json& j, std::string_view key, float fallback, PrefabContext& context) {
+    if (!F::Has(j, key)) return fallback;
+    const float value = F::Float(j, key, std::numeric_limits<float>::quiet_NaN());
+    if (IsLayoutLength(value)) return value;
+    context.Warn(fmt::format("layout value \"{}\" is out of range; the default stays", key));
+    return fallback;
+}
+
+Vector2 LayoutSize(const json& j, std::string_view key, Vector2 fallback, PrefabContext& context) {
+    if (!F::Has(j, key)) return fallback;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector2 value = F::Vec2(j, key, {nan, nan});
+    if (IsLayoutLength(value.x) && IsLayoutLength(value.y)) return value;
+    context.Warn(fmt::format("layout value \"{}\" is out of range; the default stays", key));
+    return fallback;
+}
+
+void ReadLayout(LayoutGroup& layout, const json& j, PrefabContext& context) {
     if (const json* p = F::Find(j, "padding")) {
-        layout.padding = {F::Float(*p, "left", 0), F::Float(*p, "right", 0), F::Float(*p, "top", 0),
-                          F::Float(*p, "bottom", 0)};
+        layout.padding = {LayoutLength(*p, "left", 0, context), LayoutLength(*p, "right", 0, context),
+                          LayoutLength(*p, "top", 0, context), LayoutLength(*p, "bottom", 0, context)};
     }
     layout.childAlignment = Alignment(j, "childAlignment", layout.childAlignment);
 }
 
-void AddGrid(Node& n, const json& j, PrefabContext&) {
+void AddGrid(Node& n, const json& j, PrefabContext& context) {
     auto* grid = n.AddComponent<GridLayoutGroup>();
-    ReadLayout(*grid, j);
-    grid->cellSize = F::Vec2(j, "cellSize", grid->cellSize);
-    grid->spacing = F::Vec2(j, "spacing", grid->spacing);
+    ReadLayout(*grid, j, context);
+    grid->cellSize = LayoutSize(j, "cellSize", grid->cellSize, context);
+    grid->spacing = LayoutSize(j, "spacing", grid->spacing, context);
     grid->startCorner =
         F::Enum(j, "startCorner", {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"}, grid->startCorner);
     grid->startAxis = F::Enum(j, "startAxis", {"Horizontal", "Vertical"}, grid->startAxis);
@@ -144,10 +174,10 @@ void AddGrid(Node& n, const json& j, PrefabContext&) {
 }
 
 template <class Group>
-void AddLine(Node& n, const json& j, PrefabContext&) {
+void AddLine(Node& n, const json& j, PrefabContext& context) {
     auto* line = n.AddComponent<Group>();
-    ReadLayout(*line, j);
-    line->spacing = F::Float(j, "spacing", line->spacing);
+    ReadLayout(*line, j, context);
+    line->spacing = LayoutLength(j, "spacing", line->spacing, context);
 }
 
 void AddFitter(Node& n, const json& j, PrefabContext&) {

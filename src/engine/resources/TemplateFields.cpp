@@ -1,8 +1,24 @@
 #include "engine/resources/TemplateFields.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
+
+namespace {
+
+// A number a float can hold: beyond its range the conversion is undefined, and an infinity or NaN
+// would spread through every layout sum it enters.
+bool ToFloat(const TemplateFields::json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
+}  // namespace
 
 const TemplateFields::json* TemplateFields::Find(const json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
@@ -12,7 +28,8 @@ const TemplateFields::json* TemplateFields::Find(const json& object, std::string
 
 float TemplateFields::Float(const json& object, std::string_view key, float fallback) {
     const json* v = Find(object, key);
-    return v && v->is_number() ? v->get<float>() : fallback;
+    float value = fallback;
+    return v && ToFloat(*v, value) ? value : fallback;
 }
 
 int TemplateFields::Int(const json& object, std::string_view key, int fallback) {
@@ -34,22 +51,22 @@ std::string TemplateFields::String(const json& object, std::string_view key, std
 
 Vector2 TemplateFields::Vec2(const json& object, std::string_view key, Vector2 fallback) {
     const json* v = Find(object, key);
-    if (!v || !v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+    Vector2 value;
+    if (!v || !v->is_array() || v->size() != 2 || !ToFloat((*v)[0], value.x) || !ToFloat((*v)[1], value.y))
         return fallback;
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return value;
 }
 
 Vector3 TemplateFields::Scale(const json& object, std::string_view key, Vector3 fallback) {
     const json* v = Find(object, key);
     if (!v) return fallback;
-    if (v->is_number()) {
-        const float s = v->get<float>();
-        return {s, s, s};
-    }
+    float s = 1;
+    if (v->is_number()) return ToFloat(*v, s) ? Vector3{s, s, s} : fallback;
     if (!v->is_array() || v->size() < 2 || v->size() > 3) return fallback;
-    for (const auto& part : *v)
-        if (!part.is_number()) return fallback;
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), v->size() == 3 ? (*v)[2].get<float>() : 1.f};
+    float c[3] = {1, 1, 1};
+    for (std::size_t i = 0; i < v->size(); ++i)
+        if (!ToFloat((*v)[i], c[i])) return fallback;
+    return {c[0], c[1], c[2]};
 }
 
 Color TemplateFields::Colour(const json& object, std::string_view key, Color fallback) {
@@ -57,10 +74,8 @@ Color TemplateFields::Colour(const json& object, std::string_view key, Color fal
     if (!v) return fallback;
     if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
         float c[4] = {1, 1, 1, 1};
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            if (!(*v)[i].is_number()) return fallback;
-            c[i] = (*v)[i].get<float>();
-        }
+        for (std::size_t i = 0; i < v->size(); ++i)
+            if (!ToFloat((*v)[i], c[i])) return fallback;
         return {c[0], c[1], c[2], c[3]};
     }
     if (!v->is_string()) return fallback;
