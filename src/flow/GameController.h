@@ -98,7 +98,9 @@ class GameController : public engine::Component,
     [[nodiscard]] GameLogic* gameLogic() const { return gameLogic_.get(); }
     [[nodiscard]] table::TableContext& context() { return context_; }
     [[nodiscard]] const table::TableContext& context() const { return context_; }
+    // The rules engine and the moving cards, owned by the table's context.
     [[nodiscard]] table::CardGame* currentGame() const { return context_.currentGame; }
+    [[nodiscard]] table::MovingCards* movingCards() const { return context_.movingCards; }
 
     // ---- clock
     void StartTimer() { startTimer = true; }
