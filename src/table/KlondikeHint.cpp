@@ -2,6 +2,7 @@
 
 #include "table/Card.h"
 #include "table/Klondike.h"
+#include "table/PileIds.h"
 #include "table/Stack.h"
 #include "table/TableContext.h"
 
@@ -9,10 +10,10 @@ namespace table {
 
 namespace {
 
-constexpr int FIRST_COLUMN = 0;
-constexpr int LAST_COLUMN = 6;
-constexpr int FIRST_FOUNDATION = 7;
-constexpr int LAST_FOUNDATION = 10;
+constexpr int FIRST_COLUMN = PileIds::FIRST_TABLEAU;
+constexpr int LAST_COLUMN = PileIds::LAST_TABLEAU;
+constexpr int FIRST_FOUNDATION = PileIds::FIRST_FOUNDATION;
+constexpr int LAST_FOUNDATION = PileIds::LAST_FOUNDATION;
 constexpr int ACE = 1;
 constexpr int KING = 13;
 
