@@ -180,6 +180,24 @@ TEST_F(GameFlowTest, DragsDropOnAnAcceptingPileAndOtherwiseGoBack) {
     EXPECT_TRUE(world.card(CardId(1, 8)).IsUp());  // revealed
 }
 
+// The table runs an undo press itself and tells the game of each step; the game posts them on the bus.
+TEST_F(GameFlowTest, AnUndoPressTakesTheWholeMoveBackAndPostsEachStep) {
+    GameWorld world(Options());
+    world.NewGame();
+    PlayStockToFoundations(world);
+    const int spades = world.card(CardId(1, 6)).GetStackId();
+    world.DragCard(CardId(1, 7), spades);
+    ASSERT_TRUE(world.card(CardId(1, 8)).IsUp());
+    int undoPosts = 0;
+    EventManager::Instance()->AddListener(MsgType::Game_Undo, [&](const Message&) { ++undoPosts; });
+
+    ASSERT_TRUE(world.records().Undo());
+    world.Settle(0.5);
+    EXPECT_EQ(undoPosts, 2);  // the revealed card turned back, then the move
+    EXPECT_EQ(world.card(CardId(1, 7)).GetStackId(), 6);
+    EXPECT_FALSE(world.card(CardId(1, 8)).IsUp());
+}
+
 // The card rides under the pointer from the drag's first frame to the release, holding the point it
 // was grabbed by: the pointer's way within the drag threshold is not lost (thresholds of two common
 // phone densities).
