@@ -81,6 +81,13 @@ int ShareData::GetReferenceScreenHeight() {
     return share.referenceScreenHeight;
 }
 
+void ShareData::RefreshReferenceScreenSize() {
+    ShareData& share = Layout();
+    share.referenceScreenWidth = 0;
+    share.referenceScreenHeight = 0;
+    ComputeReference(share);
+}
+
 int ShareData::GetGameTableWidth(bool isLandscape) {
     const ShareData& share = Layout();
     return isLandscape ? share.gameTableHeight : share.gameTableWidth;
