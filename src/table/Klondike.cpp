@@ -120,31 +120,20 @@ engine::Routine Klondike::DealRoutine() {
 
 // ---- layout: reference units, origin at the table's centre, y up; integer divisions throughout
 
-namespace {
-
-// The layout helpers place the piles of the table being laid out, the current one.
-Stack& Pile(int id) {
-    return *ShareData::Get().StackAt(id);
-}
-
-void Place(int id, int x, int y, Stack::StackType look) {
+void Klondike::Place(int id, int x, int y, Stack::StackType look) const {
     Stack& stack = Pile(id);
     stack.node().SetLocalPosition({float(x), float(y), 1});
     stack.SetStyle(look);
 }
 
 // Discard1 ends drawn on top either way.
-void BringWasteToFront() {
-    for (int d : {Klondike::DISCARD3, Klondike::DISCARD2, Klondike::DISCARD1})
-        Pile(d).node().SetAsLastSibling();
+void Klondike::BringWasteToFront() const {
+    for (int d : {DISCARD3, DISCARD2, DISCARD1}) Pile(d).node().SetAsLastSibling();
 }
 
-void SendWasteToBack() {
-    for (int d : {Klondike::DISCARD1, Klondike::DISCARD2, Klondike::DISCARD3})
-        Pile(d).node().SetAsFirstSibling();
+void Klondike::SendWasteToBack() const {
+    for (int d : {DISCARD1, DISCARD2, DISCARD3}) Pile(d).node().SetAsFirstSibling();
 }
-
-}  // namespace
 
 void Klondike::SetStacks(bool isLandscape) {
     SetUpCardWidth(isLandscape, 7, 13, 5);
@@ -159,8 +148,8 @@ void Klondike::SetStacks(bool isLandscape) {
 void Klondike::SetLandscapeStacks(int W, int H, bool leftHand) {
     using Type = Stack::StackType;
     const int o = ShareData::LAYOUT_OFFSET;
-    const int w = Card::width();
-    const int h = Card::height();
+    const int w = context().cardWidth;
+    const int h = context().cardHeight;
     const int p = 20;
     const int b = SetUpHorizontalSpacing(true, 11, 12);
     const int left = 2 * b - W / 2 + 10 + w / 2;
@@ -189,8 +178,8 @@ void Klondike::SetLandscapeStacks(int W, int H, bool leftHand) {
 void Klondike::SetPortraitStacks(int /*W*/, int H, bool leftHand) {
     using Type = Stack::StackType;
     const int o = ShareData::LAYOUT_OFFSET;
-    const int w = Card::width();
-    const int h = Card::height();
+    const int w = context().cardWidth;
+    const int h = context().cardHeight;
     const int p = ShareData::TOP_P_HEIGHT;
     const int b = SetUpHorizontalSpacing(false, 7, 8);
     const int c = 3 * (b + w);

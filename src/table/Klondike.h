@@ -58,6 +58,9 @@ class Klondike : public CardGame {
     void FinishDraw(std::vector<Card*> cards, std::vector<Stack*> origins);
     [[nodiscard]] bool IsDrawThreeGame() const;
     void SetLandscapeStacks(int W, int H, bool leftHand);
+    void Place(int id, int x, int y, Stack::StackType look) const;
+    void BringWasteToFront() const;
+    void SendWasteToBack() const;
     void SetPortraitStacks(int W, int H, bool leftHand);
 };
 
