@@ -100,6 +100,8 @@ GameController::MoveOutcome GameController::AfterCardMove() {
     if (!IsAutoPlay()) outcome.autoButton = gameLogic_->CheckForAutoCompleteButton();
     gameLogic_->TestIfWon();
     outcome.isWin = gameLogic_->IsWin();
+    // The game goes on: written at the end of the frame, so a kill loses at most the next move.
+    if (!outcome.isWin) gameLogic_->SaveAfterMove();
     return outcome;
 }
 
@@ -414,6 +416,7 @@ bool GameController::StartMagicMove() {
         }
         if (context_.recordList) context_.recordList->Reset();
         if (context_.currentGame) context_.currentGame->SetAutoPlay(false);
+        if (gameLogic_) gameLogic_->SaveAfterMove();
     });
     return true;
 }

@@ -77,8 +77,9 @@ class GameController : public engine::Component,
         bool isWin = false;
     };
     // What a finished move asks of the table, in order: the waste re-fill and the clock (until the
-    // game is won), the auto-complete offer, the win test with its bonus. The game screen and the
-    // headless test world both answer Game_Card_Move with it, then do their own part.
+    // game is won), the auto-complete offer, the win test with its bonus, and the save of a game
+    // that goes on. The game screen and the headless test world both answer Game_Card_Move with it,
+    // then do their own part.
     MoveOutcome AfterCardMove();
 
     // ---- pointer

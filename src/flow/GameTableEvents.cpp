@@ -17,6 +17,11 @@ void GameTableEvents::UndoStep() {
     if (auto* bus = EventManager::Instance()) bus->PostMessage(MsgType::Game_Undo);
 }
 
+void GameTableEvents::DealFinished() {
+    // The new game is written once its cards lie on the table.
+    if (logic) logic->SaveAfterMove();
+}
+
 bool GameTableEvents::IsGameWin() const {
     return logic && logic->IsWin();
 }

@@ -18,6 +18,7 @@ class GameTableEvents : public table::TableEvents {
 
     void CardMoved() override;
     void UndoStep() override;
+    void DealFinished() override;
     [[nodiscard]] bool IsGameWin() const override;
     std::optional<bool> TestIfWon() override;
     [[nodiscard]] int GameDrawCount() const override;

@@ -368,6 +368,7 @@ void UIGame::BtnUndo() {
     CheckForAutoPlay();
     controller->StopAllHint();
     if (share.gameScore) share.gameScore->Undo();
+    logic->SaveAfterMove();
 }
 
 bool UIGame::TemplateExists(const char* name) {
@@ -438,6 +439,9 @@ void UIGame::OnCardMove(const flow::Message&) {
     const flow::GameController::MoveOutcome outcome = controller->AfterCardMove();
     if (outcome.autoButton) SetActive(mBtnAutoPlay, *outcome.autoButton);
     if (!outcome.isWin) {
+        // The game goes on: the table is the player's again (an auto-complete that found nothing to
+        // play ends here too, under the mask it raised).
+        if (!IsAutoPlay()) SetActive(mMask, false);
         CheckNoMoreMove();
         return;
     }

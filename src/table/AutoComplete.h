@@ -1,6 +1,7 @@
 #pragma once
 // Finishes a game that can no longer go wrong: one card to a foundation every 0.1 s, drawing from
-// the stock without waiting when nothing fits, until the game is won.
+// the stock without waiting when nothing fits, until the game is won (or, on a table where nothing
+// fits and nothing is left to draw, until it stops and hands the table back).
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -35,6 +36,7 @@ class AutoComplete {
 
   private:
     engine::Routine AutoCompleteRoutine();
+    void ForgetUndoHistory();
     void Finish();
 
     TableContext& context_;
