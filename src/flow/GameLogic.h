@@ -81,6 +81,8 @@ class GameLogic {
     [[nodiscard]] bool IsAutoPlay() const;
     // A saved game that would put a card twice, or none, on the table is refused whole.
     [[nodiscard]] bool FitsTable(const GameSaveData& save) const;
+    // Every card of the save lies on a foundation.
+    [[nodiscard]] bool IsWonTable(const GameSaveData& save) const;
     void ApplySave(const GameSaveData& save);
     void ShuffleWholeDeck();
     static engine::Routine DealSoundRoutine();
