@@ -526,14 +526,15 @@ TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHal
         std::string piles = "[[],[],[],[],[],[],[]";
         for (int suit = 1; suit <= 4; ++suit) {
             piles += ",[";
-            for (int rank = 1; rank <= 13; ++rank) piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
+            for (int rank = 1; rank <= 13; ++rank)
+                piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
             piles += "]";
         }
         return piles + ",[],[],[],[]]";
     }();
     const Case cases[] = {
-        {"win flag on a game in play",
-         [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); }, true, true},
+        {"win flag on a game in play", [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); },
+         true, true},
         {"win flag on a finished table",
          [&](auto& prefs) {
              prefs.SetInt(data::PrefsKey::GameData_Win, 1);
@@ -547,7 +548,8 @@ TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHal
          },
          true, false},
         {"undo history of the wrong shape",
-         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true, false},
+         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true,
+         false},
     };
     for (const Case& c : cases) {
         testing_support::TempDir caseDir;
