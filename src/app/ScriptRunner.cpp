@@ -7,8 +7,10 @@
 #include "app/HarnessGame.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace app {
 namespace {
@@ -253,15 +255,28 @@ bool ScriptRunner::Click(const std::string& path, std::string& error) {
         return false;
     }
     auto* button = node->GetComponent<engine::Button>();
-    if (!button) {
-        error = path + " is not a button";
-        return false;
-    }
+    if (!button) return ClickToggle(*node, path, error);
     if (!node->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) {
         error = path + " cannot be clicked now (hidden or not interactable)";
         return false;
     }
     button->Press();
+    Frames(1);
+    return true;
+}
+
+// A toggle flips as the pointer's click would flip it (a toggle of a group that is on stays on).
+bool ScriptRunner::ClickToggle(engine::Node& node, const std::string& path, std::string& error) {
+    auto* toggle = node.GetComponent<engine::Toggle>();
+    if (!toggle) {
+        error = path + " is not a button or a toggle";
+        return false;
+    }
+    if (!node.activeInHierarchy() || !toggle->isActiveAndEnabled() || !toggle->interactable) {
+        error = path + " cannot be clicked now (hidden or not interactable)";
+        return false;
+    }
+    toggle->OnPointerClick(engine::PointerEventData{});
     Frames(1);
     return true;
 }

@@ -68,6 +68,7 @@ class ScriptRunner {
     void Tap(engine::Vector2 p);
     void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     bool Click(const std::string& path, std::string& error);
+    bool ClickToggle(engine::Node& node, const std::string& path, std::string& error);
     bool WriteJson(const std::filesystem::path& file, const nlohmann::json& value, std::string& error) const;
 
     engine::App& app_;

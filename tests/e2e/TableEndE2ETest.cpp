@@ -17,8 +17,13 @@ constexpr const char* kRestored = "wait 2";  // loading plus the restore; no dea
 constexpr const char* kAutoPlay = "click UIControl/Canvas/UIGame/BtnAutoPlay";
 constexpr const char* kHint = "click UIControl/Canvas/UIGame/BottomBar/BtnHint";
 constexpr const char* kNoMoreMove = "Game_NoMoreMove";
-// The offer's dialog comes with the other pop-ups; until then the screen asks for it and plays on.
-constexpr const char* kOfferAsked = "template not found: Prefabs/UITipNoMoreMoveVideoGet";
+constexpr const char* kOffer = "UITipNoMoreMoveVideoGet";
+
+bool OfferOpen(const nlohmann::json& dump) {
+    for (const auto& name : dump["dialogs"])
+        if (name == kOffer) return true;
+    return false;
+}
 
 class TableEndE2E : public ::testing::Test {
   protected:
@@ -138,8 +143,8 @@ TEST_F(TableEndE2E, HintOnAStuckTableOpensTheNoMoreMovesOffer) {
     Stuck(0, false).StoreIn(session);
     ASSERT_EQ(session.Run({kRestored, kHint, "wait 0.5", "dump after"}), 0);
     EXPECT_TRUE(session.LogContains(kNoMoreMove));
-    EXPECT_TRUE(session.LogContains(kOfferAsked));
     const auto after = session.Dump("after");
+    EXPECT_TRUE(OfferOpen(after));
     EXPECT_EQ(after["state"], 2);
     EXPECT_EQ(after["hints"].size(), 0u) << "there is nothing to show";
     EXPECT_EQ(after["step"], 40);
@@ -153,7 +158,7 @@ TEST_F(TableEndE2E, TheLastMoveLeavingNothingToPlayOpensTheNoMoreMovesOffer) {
     EXPECT_EQ(FoundationCards(Table{after}), 1u) << "the Ace went up";
     EXPECT_EQ(after["step"], 41);
     EXPECT_TRUE(session.LogContains(kNoMoreMove));
-    EXPECT_TRUE(session.LogContains(kOfferAsked));
+    EXPECT_TRUE(OfferOpen(after));
     EXPECT_EQ(after["state"], 2);
 }
 
@@ -161,8 +166,9 @@ TEST_F(TableEndE2E, AStuckTableWithCardsInTheStockIsNotOffered) {
     Stuck(1, false).StoreIn(session);
     ASSERT_EQ(session.Run({kRestored, kHint, "wait 0.5", "dump after"}), 0);
     EXPECT_FALSE(session.LogContains(kNoMoreMove));
-    EXPECT_FALSE(session.LogContains(kOfferAsked));
-    EXPECT_EQ(Table{session.Dump("after")}.Count(SavedGame::kStock), 1u);
+    const auto after = session.Dump("after");
+    EXPECT_FALSE(OfferOpen(after));
+    EXPECT_EQ(Table{after}.Count(SavedGame::kStock), 1u);
 }
 
 }  // namespace
