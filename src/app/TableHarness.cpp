@@ -1,5 +1,6 @@
 #include "app/TableHarness.h"
 
+#include "app/TapPoint.h"
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "flow/GameController.h"
@@ -44,12 +45,6 @@ constexpr const char* kBarWidgets[] = {"TopBar",
                                        "BottomBar/BtnUndo",
                                        "BtnAutoPlay"};
 
-// Columns fan their cards downwards; every other pile stacks them in one place.
-bool IsFanned(const table::Stack& pile) {
-    const table::CardGame* game = table::ShareData::Get().currentGame;
-    return game && pile.id <= game->GetLastTableauId();
-}
-
 }  // namespace
 
 engine::Vector2 TableHarness::ToWindow(engine::Vector2 world) const {
@@ -71,16 +66,15 @@ std::optional<engine::Vector2> TableHarness::CardCenter(int cardId) const {
 std::optional<engine::Vector2> TableHarness::CardTapPoint(int cardId) const {
     const table::Card* card = CardById(cardId);
     if (!card || !card->stack || !card->node().activeInHierarchy()) return std::nullopt;
-    const engine::Rect rect = card->node().WorldRect();
-    if (card->IsTopCard()) return ToWindow(Centre(rect));
-    if (!IsFanned(*card->stack)) return std::nullopt;  // wholly under the card above
-    // The strip between this card's top edge and the top edge of the card above it.
-    const auto& list = card->stack->cardList;
-    const table::Card* above = list[std::size_t(card->GetIndexOnStack() + 1)];
-    const float top = rect.y + rect.height;
-    const engine::Rect next = above->node().WorldRect();
-    const float nextTop = next.y + next.height;
-    return ToWindow({rect.x + rect.width / 2, (top + nextTop) / 2});
+    // The controller takes a press inside the stock as a draw before it looks for a card, so a card
+    // elsewhere must be pressed outside the stock.
+    const table::CardGame* game = table::ShareData::Get().currentGame;
+    const bool onStock = card->stack->GetStackType() == table::StackType::Main;
+    const auto at = TapPoint::Find(app_, card->node(), [&](engine::Vector2 screen) {
+        return onStock || !game || !game->TestIfMainStackTouched(screen);
+    });
+    if (!at) return std::nullopt;
+    return ToWindow(*at);
 }
 
 std::optional<engine::Vector2> TableHarness::PileCenter(int pileId) const {
