@@ -144,16 +144,17 @@ TEST_F(DialogsE2E, EachLanguageRelabelsTheBottomBarAtOnce) {
     for (const Case& c : cases) {
         lines.push_back(Click(kLanguages + c.toggle));
         lines.push_back("dump " + std::string(c.toggle));
+        // Drawn, so a glyph that no shipped font has is logged.
+        lines.push_back("screenshot " + session.File(std::string(c.toggle) + ".png").string());
     }
-    lines.push_back("screenshot " + session.File("chinese.png").string());
     ASSERT_EQ(session.Run(lines), 0);
+    EXPECT_FALSE(session.LogContains("missing glyph")) << "the language list and the relabelled bar";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.toggle);
         const auto dump = session.Dump(c.toggle);
         EXPECT_EQ(TextEnding(dump, "BottomBar/BtnOption/Label"), c.options);
         EXPECT_EQ(TextEnding(dump, "ModeName/textModeName"), c.mode);
     }
-    EXPECT_TRUE(std::filesystem::exists(session.File("chinese.png")));
     // The choice is stored: the next start opens in Chinese.
     SolitaireSession again{GameBinary(), dir.path() / "data"};
     ASSERT_EQ(again.Run({kRestored, "dump next"}), 0);
