@@ -130,7 +130,10 @@ void RegisterPopUps() {
     PrefabLoader::Register("PzAdBreak", [](Node& n, const json&) { n.AddComponent<PzAdBreak>(); });
     PrefabLoader::Register("ToggleGraphic", [](Node& n, const json&) { n.AddComponent<ToggleGraphic>(); });
     PrefabLoader::Register("FitInParent", [](Node& n, const json& fields) {
-        n.AddComponent<FitInParent>()->margin = F::Float(fields, "margin", 24);
+        auto* fit = n.AddComponent<FitInParent>();
+        fit->margin = F::Float(fields, "margin", fit->margin);
+        fit->shrinkHeight = F::Bool(fields, "shrinkHeight", fit->shrinkHeight);
+        fit->minHeight = F::Float(fields, "minHeight", fit->minHeight);
     });
 }
 

@@ -480,8 +480,13 @@ void UIGame::FinishDailyChallenge() {
 
 engine::Routine UIGame::WinDialogAfterDelay() {
     co_await engine::Wait(kWinDialogDelay);
-    UIControl* router = UIControl::gUIControl();
-    if (router) router->ShowTipWin(true);
+    if (UIControl* router = UIControl::gUIControl()) {
+        // The rating prompt opens the win dialog itself when it closes.
+        if (DialogServices::Current().IsShowRate())
+            router->ShowTipRate(true);
+        else
+            router->ShowTipWin(true);
+    }
     SetActive(mMask, false);
     // Until the win dialog ships, the table waits for the next game as the dialog would leave it.
     if (!TemplateExists("UITipWin")) SetGameEnd();

@@ -57,6 +57,11 @@ void DialogServices::MagicWandVideoStep(const std::string& step) {
     NotInstalled("MagicWandVideoStep", step);
 }
 
+bool DialogServices::IsShowRate() {
+    NotInstalled("RateController.IsShowRate", "(no rating controller, none due)");
+    return false;
+}
+
 void DialogServices::Rate(int stars, const std::string& storeId) {
     NotInstalled("RateController.Rate", std::to_string(stars) + " \"" + storeId + "\"");
 }

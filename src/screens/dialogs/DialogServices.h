@@ -28,6 +28,8 @@ class DialogServices {
     virtual void MagicWandVideoStep(const std::string& step);
 
     // ---- rating controller
+    // A rating prompt is due after this win.
+    [[nodiscard]] virtual bool IsShowRate();
     virtual void Rate(int stars, const std::string& storeId);
 
     // ---- local reminders

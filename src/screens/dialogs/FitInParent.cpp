@@ -11,12 +11,20 @@ float FitInParent::ScaleToFit(float width, float height, float roomWidth, float 
     return std::min({1.f, roomWidth / width, roomHeight / height});
 }
 
+void FitInParent::Start() {
+    fullSize_ = node().size();
+    Update();
+}
+
 void FitInParent::Update() {
     const engine::Node* parent = node().parent();
     if (!parent) return;
-    const engine::Vector2 own = node().size();
-    const engine::Vector2 room = parent->size();
-    const float scale = ScaleToFit(own.x, own.y, room.x - 2 * margin, room.y - 2 * margin);
+    const engine::Vector2 room = parent->size() - engine::Vector2{2 * margin, 2 * margin};
+    engine::Vector2 size = fullSize_;
+    if (shrinkHeight && room.y > 0)
+        size.y = std::max(std::min(fullSize_.y, room.y), std::min(minHeight, fullSize_.y));
+    if (node().size() != size) node().SetSize(size);
+    const float scale = ScaleToFit(size.x, size.y, room.x, room.y);
     if (node().localScale().x != scale) node().SetLocalScale({scale, scale, 1});
 }
 
