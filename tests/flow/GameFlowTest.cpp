@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include "data/store/PrefsKey.h"
 #include "engine/PrefsStore.h"
@@ -336,6 +339,70 @@ TEST_F(GameFlowTest, OnlyAStoredPlayingStateResumes) {
         EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart);
         for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty());
     }
+}
+
+// The game in progress as the store holds it for good, read through a connection of its own as the
+// next start after a kill reads it: nothing the running app still holds unflushed counts.
+struct CommittedGame {
+    int state = 0;
+    int step = -1;
+    std::string stacks;
+};
+
+CommittedGame ReadCommitted(const std::filesystem::path& dataDir) {
+    const engine::PrefsStore store(dataDir / "prefs.sqlite");
+    return {store.GetInt(data::PrefsKey::GameData_State, 0), store.GetInt(data::PrefsKey::GameData_Step, -1),
+            store.GetString(data::PrefsKey::GameData_Stacks, "")};
+}
+
+std::string StacksText(const std::vector<std::vector<int>>& piles) {
+    return nlohmann::json(piles).dump();
+}
+
+TEST_F(GameFlowTest, EveryFinishedMoveIsCommittedAtOnceWithoutGoingToTheBackground) {
+    GameWorld world(Options());
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {"the end of the deal", [&] { world.NewGame(); }},
+        {"a stock draw", [&] { world.TapPile(kStock); }},
+        {"a tap to a foundation", [&] { world.TapCard(CardId(1, 1)); }},
+        {"a second draw", [&] { world.TapPile(kStock); }},
+        {"a drag to a foundation", [&] { world.DragCard(CardId(2, 1), 8); }},
+        {"the magic wand",
+         [&] {
+             ASSERT_TRUE(world.controller().StartMagicMove());
+             world.Settle(4);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = StacksText(world.Piles());
+        c.play();
+        ASSERT_NE(StacksText(world.Piles()), before) << c.what << " changed nothing";
+        const CommittedGame saved = ReadCommitted(dir.path());
+        EXPECT_EQ(saved.state, int(GameState::Playing)) << c.what;
+        EXPECT_EQ(saved.step, world.score().GetStep()) << c.what;
+        EXPECT_EQ(saved.stacks, StacksText(world.Piles())) << c.what;
+    }
+}
+
+TEST_F(GameFlowTest, AGameStillBeingDealtIsNotResumedAndNeitherIsTheOneBefore) {
+    {
+        GameWorld world(Options());
+        world.NewGame();
+        world.TapPile(kStock);
+        ASSERT_EQ(ReadCommitted(dir.path()).state, int(GameState::Playing));
+        // The next deal is under way when the app dies.
+        world.logic().NewGame(GameType::Normal, world.app().localTime().Now());
+        world.app().StepFrames(3);
+        ASSERT_TRUE(world.controller().IsAutoPlay());
+        EXPECT_EQ(ReadCommitted(dir.path()).state, int(GameState::Started));
+    }
+    GameWorld next(Options());
+    EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart);
+    for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << "pile " << p;
 }
 
 TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
