@@ -167,9 +167,12 @@ SavedGame AceBuried() {
 TEST_F(TableEndE2E, AnAutoCompleteWithNothingLeftToPlayHandsTheTableBackToThePlayer) {
     AceBuried().StoreIn(session);
     const std::string king = std::to_string(CardId(1, 13));
+    // Nothing the hints know of is left, so the no-more-moves offer opens; the player declines it.
     ASSERT_EQ(session.Run({kRestored, kAutoPlay, "wait 2", "dump stopped", kUndo, "wait 0.8", "dump undone",
+                           "click UITipNoMoreMoveVideoGet/Fit/Panel/Header/closeButton", "wait 0.6",
                            "tap-card " + king, "wait 0.8", "dump played"}),
-              0);
+              0)
+        << session.Log();
     EXPECT_TRUE(session.LogContains("AutoComplete: no card to play and nothing to draw, stopped"));
     const auto stopped = session.Dump("stopped");
     EXPECT_FALSE(stopped["autoPlay"]);
@@ -177,6 +180,7 @@ TEST_F(TableEndE2E, AnAutoCompleteWithNothingLeftToPlayHandsTheTableBackToThePla
     EXPECT_EQ(stopped["state"], 2);
     EXPECT_EQ(Table{stopped}.Count(8), 13u) << "the King of hearts was drawn and played";
     EXPECT_EQ(stopped["step"], 42);
+    EXPECT_TRUE(OfferOpen(stopped));
 
     // The King went up without an undo record; undoing its draw would pull it back off the foundation.
     const auto undone = session.Dump("undone");
