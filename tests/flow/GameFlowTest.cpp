@@ -463,6 +463,77 @@ TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
     }
 }
 
+TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHalfLoaded) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::PrefsStore&)> damage;
+        bool resumed;
+        bool undoable;
+    };
+    const std::string allOnFoundations = [] {
+        std::string piles = "[[],[],[],[],[],[],[]";
+        for (int suit = 1; suit <= 4; ++suit) {
+            piles += ",[";
+            for (int rank = 1; rank <= 13; ++rank) piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
+            piles += "]";
+        }
+        return piles + ",[],[],[],[]]";
+    }();
+    const Case cases[] = {
+        {"win flag on a game in play",
+         [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); }, true, true},
+        {"win flag on a finished table",
+         [&](auto& prefs) {
+             prefs.SetInt(data::PrefsKey::GameData_Win, 1);
+             prefs.SetString(data::PrefsKey::GameData_Stacks, allOnFoundations);
+         },
+         false, false},
+        {"undo history cut short",
+         [](auto& prefs) {
+             const std::string text = prefs.GetString(data::PrefsKey::GameData_Records);
+             prefs.SetString(data::PrefsKey::GameData_Records, text.substr(0, text.size() / 2));
+         },
+         true, false},
+        {"undo history of the wrong shape",
+         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir caseDir;
+        const std::filesystem::path db = caseDir / "Level.db";
+        testing::WriteDealTable(db, 1, {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+        std::vector<std::vector<int>> piles;
+        {
+            GameWorld world({caseDir.path(), db});
+            world.NewGame();
+            world.TapPile(kStock);
+            world.TapCard(CardId(1, 1));
+            world.app().SetPaused(true);
+            piles = world.Piles();
+            c.damage(world.app().prefs());
+            world.app().prefs().Save();
+        }
+        testing_support::LogLines log;
+        GameWorld next({caseDir.path(), db});
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "[GameSaveData] ")) << c.what;
+        if (!c.resumed) {
+            EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart) << c.what;
+            for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.Piles(), piles) << c.what;
+        int hidden = 0;
+        for (int id = 0; id < 52; ++id) hidden += !next.card(id).node().activeSelf();
+        EXPECT_EQ(hidden, 0) << c.what;
+        EXPECT_EQ(!next.records().IsEmpty(), c.undoable) << c.what;
+        // The game goes on: a draw is a move, not another win.
+        next.TapPile(kStock);
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
+    }
+}
+
 TEST_F(GameFlowTest, WithoutAUsableDealDatabaseNewGamesShuffleTheWholeDeck) {
     const std::function<void(const std::filesystem::path&)> writers[] = {
         [](const std::filesystem::path&) {},
