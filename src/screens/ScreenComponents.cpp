@@ -23,6 +23,7 @@
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/UIFloatDialog.h"
 #include "screens/dialogs/UITipGame.h"
+#include "screens/dialogs/UITipGetCoins.h"
 #include "screens/dialogs/UITipGetGift.h"
 #include "screens/dialogs/UITipLanguage.h"
 #include "screens/dialogs/UITipNoMoreMove.h"
@@ -30,6 +31,7 @@
 #include "screens/dialogs/UITipRate.h"
 #include "screens/dialogs/UITipStatistics.h"
 #include "screens/dialogs/UITipStatisticsSure.h"
+#include "screens/dialogs/UITipVideoOpen.h"
 
 namespace screens {
 namespace {
@@ -126,6 +128,8 @@ void RegisterPopUps() {
     PrefabLoader::Register("UITipRate", AddFloatDialog<UITipRate>);
     PrefabLoader::Register("UITipNoMoreMove", AddFloatDialog<UITipNoMoreMove>);
     PrefabLoader::Register("UITipGetGift", AddFloatDialog<UITipGetGift>);
+    PrefabLoader::Register("UITipGetCoins", AddFloatDialog<UITipGetCoins>);
+    PrefabLoader::Register("UITipVideoOpen", AddFloatDialog<UITipVideoOpen>);
     PrefabLoader::Register("PzQuitWindow", [](Node& n, const json&) { n.AddComponent<PzQuitWindow>(); });
     PrefabLoader::Register("PzAdBreak", [](Node& n, const json&) { n.AddComponent<PzAdBreak>(); });
     PrefabLoader::Register("ToggleGraphic", [](Node& n, const json&) { n.AddComponent<ToggleGraphic>(); });

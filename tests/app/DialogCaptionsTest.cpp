@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "screens/LocalizedText.h"
 #include "screens/UIControl.h"
+#include "screens/dialogs/PzAdBreak.h"
 #include "screens/dialogs/PzView.h"
 #include "support/TempDir.h"
 
@@ -41,7 +42,14 @@ const std::vector<PopUp> kPopUps = {
     {"UITipRate", [](screens::UIControl& r) { r.ShowTipRate(false); }},
     {"UITipNoMoreMoveVideoGet", [](screens::UIControl& r) { r.ShowTipNoMoreMove(true, false); }},
     {"UITipGetGift", [](screens::UIControl& r) { r.ShowTipGetGift(50, nullptr, false); }},
+    {"UITipGetCoins", [](screens::UIControl& r) { r.ShowTipGetCoins(false); }},
+    {"UITipVideoOpen", [](screens::UIControl& r) { r.ShowTipVideoOpen(false); }},
     {"PzQuitWindow", [](screens::UIControl& r) { r.ShowQuitWindow(); }},
+    {"PzAdBreak",
+     [](screens::UIControl& r) {
+         if (auto* adBreak = screens::PzFloatDialog::Create<screens::PzAdBreak>(*r.canvasAd.Get()))
+             adBreak->Show(false);
+     }},
 };
 
 struct GameOnPhone {
