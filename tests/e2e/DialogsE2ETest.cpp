@@ -72,6 +72,8 @@ TEST_F(DialogsE2E, OptionsOnAFreshInstallOpenSilentlyAndOnlyTheSwitchFromSoundOn
     EXPECT_TRUE(IsOpen(session.Dump("open"), "UITipOption"));
     // The options button clicks; setting the five toggles from the settings does not.
     EXPECT_EQ(session.LogCount(kClick), 2) << "the button, then sound switched off while it was on";
+    // The switches open in the defaults' places: nothing is stored again, no reminder is switched.
+    EXPECT_FALSE(session.LogContains("SetNotificationsEnabled"));
 
     SolitaireSession again{GameBinary(), dir.path() / "data"};
     ASSERT_EQ(again.Run({kRestored, kOpenOptions, kShown, kToggleSound, "frames 2", "dump on"}), 0);
