@@ -152,3 +152,28 @@ TEST(DialogCaptions, EveryCaptionOfEveryPopUpIsTranslatedAndFitsItsBoxInEveryLan
 }
 
 }  // namespace
+
+namespace {
+
+// An open pop-up that shows nothing new asks for no frames: its widgets touch nothing while they rest.
+TEST(DialogCaptions, AnOpenPopUpAtRestDrawsNoNewFrames) {
+    GameOnPhone game(720, 1280);
+    for (const PopUp& popUp : kPopUps) {
+        SCOPED_TRACE(popUp.name);
+        engine::Node* dialog = game.Open(popUp);
+        ASSERT_NE(dialog, nullptr);
+        game.app->Advance(1);
+        (void)game.app->TakeChanged();
+        int changed = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.app->StepFrames(1, 1.f / 60.f);
+            changed += game.app->TakeChanged();
+        }
+        // The game clock still ticks under the pop-up: at most one new second in half a second.
+        EXPECT_LE(changed, 1);
+        if (auto* view = dialog->GetComponent<screens::PzView>()) view->Close(false);
+        game.app->Advance(0.2);
+    }
+}
+
+}  // namespace
