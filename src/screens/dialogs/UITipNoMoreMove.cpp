@@ -1,8 +1,8 @@
 #include "screens/dialogs/UITipNoMoreMove.h"
 
 #include "data/DataStatistics.h"
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
 #include "screens/UIGame.h"
 #include "screens/dialogs/DialogServices.h"
 #include "screens/dialogs/UIButton.h"
