@@ -1,5 +1,7 @@
 #include "data/DataSetting.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "data/RecordJson.h"
@@ -39,6 +41,26 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+bool IsTheme(int index) {
+    return index >= 0 && index < DataSetting::ThemeCount;
+}
+
+// Keeps the first copy of every valid index, in the stored order; logs each entry it drops.
+bool KeepValidThemes(std::vector<int>& list, std::string_view listName) {
+    std::vector<int> kept;
+    for (int index : list) {
+        if (IsTheme(index) && !Contains(kept, index)) {
+            kept.push_back(index);
+            continue;
+        }
+        engine::Log::Warning(fmt::format("DataSetting: {} entry {} ignored ({})", listName, index,
+                                         IsTheme(index) ? "duplicate" : "no such theme"));
+    }
+    const bool changed = kept != list;
+    list = std::move(kept);
+    return changed;
+}
+
 }  // namespace
 
 DataSettingSave DataSetting::CreateDefaultSave() {
@@ -63,7 +85,27 @@ void DataSetting::InitData() {
         save = defaults;
         Write();
     }
+    RepairThemes();  // SetLanguage writes the repaired record
     SetLanguage(save.language);
+}
+
+bool DataSetting::RepairThemes() {
+    bool changed = false;
+    if (!IsTheme(save.Theme)) {
+        engine::Log::Warning(
+            fmt::format("DataSetting: theme {} ignored (no such theme), theme 1 used", save.Theme));
+        save.Theme = 0;
+        changed = true;
+    }
+    changed |= KeepValidThemes(save.UnLockTheme, "UnLockTheme");
+    if (!Contains(save.UnLockTheme, 0)) {
+        // The first theme is never sold or won: without it the player could be left with none.
+        engine::Log::Warning("DataSetting: UnLockTheme lacked theme 1, added");
+        save.UnLockTheme.insert(save.UnLockTheme.begin(), 0);
+        changed = true;
+    }
+    changed |= KeepValidThemes(save.newTheme, "newTheme");
+    return changed;
 }
 
 int DataSetting::GetLanguageIndex() const {
