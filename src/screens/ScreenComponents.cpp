@@ -18,6 +18,12 @@
 #include "screens/dialogs/ToggleGroupExtension.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UIThemeItem.h"
+#include "screens/dialogs/UITipNewSkin.h"
+#include "screens/dialogs/UITipNewSkinVideoGet.h"
+#include "screens/dialogs/UITipTheme.h"
+#include "screens/dialogs/UITipThemeAbout.h"
+#include "screens/dialogs/UITipVideoUnavailable.h"
 
 namespace screens {
 namespace {
@@ -63,8 +69,9 @@ void AddDialog(Node& n, const json& fields, PrefabContext& context) {
     ReadAnims(*n.AddComponent<T>(), fields, context);
 }
 
+template <class T>
 void AddFloatDialog(Node& n, const json& fields, PrefabContext& context) {
-    auto* dialog = n.AddComponent<UIFloatDialog>();
+    UIFloatDialog* dialog = n.AddComponent<T>();
     ReadAnims(*dialog, fields, context);
     context.Defer([root = context.root().Weak(), weak = dialog->Weak<UIFloatDialog>(),
                    paths = Paths(fields, "closeButtons")] {
@@ -101,6 +108,17 @@ void AddFullScreen(Node& n, const json& fields) {
     fit->matchSafeArea = F::Bool(fields, "matchSafeArea", true);
 }
 
+// The theme dialog, its items and the theme pop-ups.
+void RegisterThemeDialogs() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("UITipTheme", AddFloatDialog<UITipTheme>);
+    PrefabLoader::Register("UIThemeItem", [](Node& n, const json&) { n.AddComponent<UIThemeItem>(); });
+    PrefabLoader::Register("UITipNewSkin", AddFloatDialog<UITipNewSkin>);
+    PrefabLoader::Register("UITipNewSkinVideoGet", AddFloatDialog<UITipNewSkinVideoGet>);
+    PrefabLoader::Register("UITipThemeAbout", AddFloatDialog<UITipThemeAbout>);
+    PrefabLoader::Register("UITipVideoUnavailable", AddFloatDialog<UITipVideoUnavailable>);
+}
+
 }  // namespace
 
 void ScreenComponents::Register() {
@@ -110,7 +128,7 @@ void ScreenComponents::Register() {
         n.AddComponent<UIButton>()->interactable = F::Bool(fields, "interactable", true);
     });
     PrefabLoader::Register("UIDialog", AddDialog<UIDialog>);
-    PrefabLoader::Register("UIFloatDialog", AddFloatDialog);
+    PrefabLoader::Register("UIFloatDialog", AddFloatDialog<UIFloatDialog>);
     PrefabLoader::Register("UIGame", AddDialog<UIGame>);
     PrefabLoader::Register("UIControl", [](Node& n, const json&) { n.AddComponent<UIControl>(); });
     PrefabLoader::Register("UILoadingScene", [](Node& n, const json&) { n.AddComponent<UILoadingScene>(); });
@@ -124,6 +142,7 @@ void ScreenComponents::Register() {
                            [](Node& n, const json&) { n.AddComponent<BgParentAdapting>(); });
     PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
     PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
+    RegisterThemeDialogs();
 }
 
 }  // namespace screens
