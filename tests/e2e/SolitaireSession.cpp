@@ -35,6 +35,7 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
     command += binary_.string() + (window_ ? "'" : "' --headless") +
                " --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() + "' --script '" +
                script.string() + "'";
+    if (!screen_.empty()) command += " --screen " + screen_;
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

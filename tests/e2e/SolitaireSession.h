@@ -24,6 +24,8 @@ class SolitaireSession {
     int Run(const std::vector<std::string>& lines);
     // Stored before the run starts (--pref KEY=VALUE): an integer when the value reads as one.
     void SetPref(const std::string& key, const std::string& value) { prefs_.emplace_back(key, value); }
+    // Later runs start on a device of that screen size (pixels) instead of the default phone.
+    void SetScreen(int width, int height) { screen_ = std::to_string(width) + "x" + std::to_string(height); }
     // Later runs open the game's window on a virtual display instead of running headless.
     void InWindow() { window_ = true; }
     // Whether a virtual display can be had here (xvfb-run on the PATH).
@@ -39,6 +41,7 @@ class SolitaireSession {
     std::filesystem::path dataDir_;
     std::string log_;
     bool window_ = false;
+    std::string screen_;
     std::vector<std::pair<std::string, std::string>> prefs_;
 };
 
