@@ -89,6 +89,7 @@ void UITipTheme::ScrollToTopLocked() {
     engine::ScrollRect* scroll = mScrollList.Get();
     if (!scroll) return;
     scroll->StopMovement();
+    scroll->vertical = true;  // a locked list keeps its place otherwise
     scroll->SetVerticalNormalizedPosition(1);
     scroll->vertical = false;
 }
