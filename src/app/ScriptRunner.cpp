@@ -207,6 +207,9 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         else
             app_.Service<engine::EventSystem>().Scroll(p, {0, float(notches)});
         Frames(1);
+    } else if (cmd == "mark") {
+        if (!want(1)) return false;
+        if (hooks_.mark) hooks_.mark(w[1]);
     } else if (cmd == "key") {
         if (!want(1) || w[1] != "back")
             return error.empty() ? (error = "only 'key back' is known", false) : false;
