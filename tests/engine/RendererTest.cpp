@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/render/SpritePreload.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -137,6 +138,33 @@ TEST_F(RenderWorld, MaskClipsItsChildren) {
     EXPECT_TRUE(Near(At(100, 55), 0, 0, 0));
 }
 
+// Rows outside the window and pictures off the screen are skipped; whatever reaches into either is drawn.
+TEST_F(RenderWorld, OnlyWhatLiesOutsideTheMaskOrTheScreenIsSkipped) {
+    auto& viewport = Box("viewport", {20, 20, 40, 40});
+    viewport.AddComponent<RectMask2D>();
+    ImageBox("below", {0, -30, 40, 10}, {0, 0, 1, 1}, &viewport);    // wholly under the window
+    ImageBox("straddle", {0, -5, 40, 10}, {0, 1, 0, 1}, &viewport);  // its top half inside
+    ImageBox("edge", {190, 80, 30, 10}, {1, 0, 0, 1});               // partly off the screen's right
+    ImageBox("off", {210, 80, 30, 10}, {1, 1, 0, 1});                // wholly off it
+    Draw();
+    EXPECT_TRUE(Near(At(40, 22), 0, 255, 0));
+    EXPECT_TRUE(Near(At(40, 17), 0, 0, 0));
+    EXPECT_TRUE(Near(At(195, 85), 255, 0, 0));
+}
+
+// A sprite asked for ahead is read by the next frame, before anything draws it.
+TEST_F(RenderWorld, APreloadedSpriteIsFoundByTheNextFrame) {
+    app->Service<SpritePreload>().Request("F", "frame");
+    app->Service<SpritePreload>().Request("F", "no_such_sprite");
+    renderer->Render();
+    EXPECT_FALSE(app->Service<SpritePreload>().empty()) << "one request a frame";
+    renderer->Render();
+    EXPECT_TRUE(app->Service<SpritePreload>().empty());
+    const auto* frame = renderer->FindSprite("F", "frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->texture, nullptr);
+}
+
 TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {
     auto& box = Box("label", {0, 0, 200, 100});
     auto* text = box.AddComponent<Text>("WWWW");
@@ -229,7 +257,8 @@ TEST_F(RenderWorld, AScreenshotThatCannotReachTheDiskIsAFailure) {
     std::string error;
     ASSERT_TRUE(target->SavePng(dir / "shot.png", error)) << error;
     EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 0u);
-    for (const std::filesystem::path& bad : {std::filesystem::path("/dev/full"), dir / "no-folder" / "shot.png"}) {
+    for (const std::filesystem::path& bad :
+         {std::filesystem::path("/dev/full"), dir / "no-folder" / "shot.png"}) {
         error.clear();
         EXPECT_FALSE(target->SavePng(bad, error)) << bad;
         EXPECT_NE(error.find(bad.string()), std::string::npos) << error;

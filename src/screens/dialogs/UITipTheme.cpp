@@ -7,12 +7,14 @@
 #include "data/DataStatistics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/render/SpritePreload.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "screens/RewardedVideoAds.h"
 #include "screens/ScreenAnalyticsSink.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/UISpritePool.h"
 #include "screens/dialogs/UIThemeItem.h"
 
 namespace screens {
@@ -72,6 +74,10 @@ void UITipTheme::InitThemeItems() {
     }
     OrderItems();
     ScrollToTopLocked();
+    // The thumbnails share their pages: loaded while the game loads, the first opening does not stall.
+    auto& preload = app().Service<engine::SpritePreload>();
+    for (int number : kListOrder)
+        preload.Request(UISpritePool::UI_ATLAS, UISpritePool::ThumbnailSpriteName(number));
 }
 
 void UITipTheme::OrderItems() {
@@ -109,6 +115,9 @@ void UITipTheme::Show(bool playAnim) {
 }
 
 engine::Routine UITipTheme::ShowSteps(bool playAnim) {
+    // The pieces wait at their start while the list is brought up to date, rather than showing the
+    // finished look for two frames and then jumping back.
+    if (playAnim) PutAnimsAtStart();
     RefreshLockStates();
     co_await engine::NextFrame();
     SetOneItemUse(ThemeInUse());
@@ -116,11 +125,38 @@ engine::Routine UITipTheme::ShowSteps(bool playAnim) {
     lastThemeIndex = ThemeInUse();
     ScrollToTopLocked();
     RefreshCoin();
+    PreloadOwnedThemes();
     co_await engine::NextFrame();
     if (playAnim && HasAnims())
         StartShowOneByOne(0);
     else
         AfterShowStep();
+}
+
+void UITipTheme::PreloadOwnedThemes() {
+    const auto* setting = data::DataSetting::Instance();
+    const UIControl* router = UIControl::gUIControl();
+    if (!setting || !router) return;
+    for (int index : setting->GetUnLockTheme()) PreloadTheme(index);
+}
+
+void UITipTheme::PreloadTheme(int index) {
+    const UIControl* router = UIControl::gUIControl();
+    if (!router || index < 0 || index >= int(router->themeList.size())) return;
+    // Choosing a theme then swaps pictures already in memory instead of reading them in that frame.
+    const std::vector<int>& entry = router->themeList[std::size_t(index)];
+    auto& preload = app().Service<engine::SpritePreload>();
+    preload.Request("Textures/Bg", UISpritePool::BgName(entry[2]));
+    preload.Request(UISpritePool::UI_ATLAS, UISpritePool::CardBackSpriteName(entry[1]));
+}
+
+void UITipTheme::PutAnimsAtStart() {
+    for (const auto& ref : anims) {
+        engine::TweenAnimation* piece = ref.Get();
+        if (!piece) continue;
+        piece->DORestart();
+        if (const engine::TweenPtr& tween = piece->tween()) tween->Goto(0);
+    }
 }
 
 void UITipTheme::AfterShow() {
@@ -226,6 +262,7 @@ void UITipTheme::UnLockThisTheme(int rank) {
         if (auto* setting = data::DataSetting::Instance()) setting->SetUnLockTheme(rank);
         RefreshLockStates();
         SetOneItemUse(ThemeInUse());
+        PreloadTheme(rank);
         RefreshCoin();
         router->ShowTipNewSkin(rank, true);
     }
@@ -250,6 +287,7 @@ void UITipTheme::RewardedVideoGetNewTheme(int rank) {
     if (auto* setting = data::DataSetting::Instance()) setting->SetUnLockTheme(rank);
     RefreshLockStates();
     SetOneItemUse(ThemeInUse());
+    PreloadTheme(rank);
     if (UIControl* router = UIControl::gUIControl()) router->ShowTipNewSkin(rank, true);
 }
 

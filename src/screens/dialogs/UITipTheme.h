@@ -66,6 +66,10 @@ class UITipTheme : public UIFloatDialog {
     void ShowNewBadges();
     void OrderItems();
     void ScrollToTopLocked();
+    void PutAnimsAtStart();
+    // The pictures of the owned themes (or of one), read ahead by the renderer.
+    void PreloadOwnedThemes();
+    void PreloadTheme(int index);
     // The video offer's watch action: a video when one is ready and today's limit allows it.
     void WatchVideoFor(int rank);
 
