@@ -42,23 +42,21 @@ bool Contains(const std::vector<int>& list, int value) {
 }
 
 bool IsTheme(int index) {
-    return index >= 0 && index < DataSetting::ThemeCount;
+    return index >= 0 && index < DataSetting::kThemeCount;
 }
 
 // Keeps the first copy of every valid index, in the stored order; logs each entry it drops.
-bool KeepValidThemes(std::vector<int>& list, std::string_view listName) {
+void KeepValidThemes(std::vector<int>& list, std::string_view listName) {
     std::vector<int> kept;
     for (int index : list) {
         if (IsTheme(index) && !Contains(kept, index)) {
             kept.push_back(index);
             continue;
         }
-        engine::Log::Warning(fmt::format("DataSetting: {} entry {} ignored ({})", listName, index,
-                                         IsTheme(index) ? "duplicate" : "no such theme"));
+        engine::Log::Warning(fmt::format("DataSetting: theme entry {} ignored ({} in {})", index,
+                                         IsTheme(index) ? "a repeat" : "no such theme", listName));
     }
-    const bool changed = kept != list;
     list = std::move(kept);
-    return changed;
 }
 
 }  // namespace
@@ -85,27 +83,25 @@ void DataSetting::InitData() {
         save = defaults;
         Write();
     }
-    RepairThemes();  // SetLanguage writes the repaired record
+    KeepThemesInRange();  // SetLanguage writes the repaired record
     SetLanguage(save.language);
 }
 
-bool DataSetting::RepairThemes() {
-    bool changed = false;
+// Theme indices outside the table would index past it (or overflow when turned into theme
+// numbers): such entries and repeats are dropped, with the values logged, and the theme in use
+// falls back to the first.
+void DataSetting::KeepThemesInRange() {
     if (!IsTheme(save.Theme)) {
-        engine::Log::Warning(
-            fmt::format("DataSetting: theme {} ignored (no such theme), theme 1 used", save.Theme));
+        engine::Log::Warning("DataSetting: theme " + std::to_string(save.Theme) + " ignored, theme 1 used");
         save.Theme = 0;
-        changed = true;
     }
-    changed |= KeepValidThemes(save.UnLockTheme, "UnLockTheme");
+    KeepValidThemes(save.UnLockTheme, "UnLockTheme");
     if (!Contains(save.UnLockTheme, 0)) {
         // The first theme is never sold or won: without it the player could be left with none.
         engine::Log::Warning("DataSetting: UnLockTheme lacked theme 1, added");
         save.UnLockTheme.insert(save.UnLockTheme.begin(), 0);
-        changed = true;
     }
-    changed |= KeepValidThemes(save.newTheme, "newTheme");
-    return changed;
+    KeepValidThemes(save.newTheme, "newTheme");
 }
 
 int DataSetting::GetLanguageIndex() const {

@@ -16,8 +16,8 @@ class DataSetting : public pz::Singleton<DataSetting> {
     using Language = data::Language;
     static constexpr const char* SaveName = "DataSettingSave";
     static constexpr const char* FixNotificationState = "FixNotificationState";
-    // Theme indices run from 0 to 43; theme 0 is every player's first.
-    static constexpr int ThemeCount = 44;
+    // Theme indices 0 to 43; theme number = index + 1.
+    static constexpr int kThemeCount = 44;
 
     DataSettingSave save;
 
@@ -57,9 +57,9 @@ class DataSetting : public pz::Singleton<DataSetting> {
 
   private:
     void InitData();
-    // A stored theme index that names no theme is dropped with a log line, so the screens only
-    // ever see valid indices; true when anything was changed.
-    bool RepairThemes();
+    // Stored theme indices that name no theme, and repeats, are dropped with a log line, so the
+    // screens only ever see valid indices; theme 1 is always owned.
+    void KeepThemesInRange();
     void Write();
 };
 

@@ -151,8 +151,8 @@ TEST_F(ThemesE2E, DamagedThemeRecordsStartOnThemeOneWithTheValidEntriesAndLogWha
     session.SetPref("DataSettingSave", R"({"Theme":99,"UnLockTheme":[0,5,5,77],"newTheme":[12,5]})");
     ASSERT_EQ(session.Run({kLoaded, Shot("damaged"), kOpenThemes, kShown, "dump list", Prefs()}), 0);
     EXPECT_TRUE(session.LogContains("theme 99 ignored"));
-    EXPECT_TRUE(session.LogContains("UnLockTheme entry 5 ignored (duplicate)"));
-    EXPECT_TRUE(session.LogContains("UnLockTheme entry 77 ignored (no such theme)"));
+    EXPECT_TRUE(session.LogContains("theme entry 5 ignored (a repeat in UnLockTheme)"));
+    EXPECT_TRUE(session.LogContains("theme entry 77 ignored (no such theme in UnLockTheme)"));
     EXPECT_TRUE(session.LogContains("new theme 12 ignored (hidden theme)"));
     const auto settings = StoredSettings();
     EXPECT_EQ(settings["Theme"], 0);

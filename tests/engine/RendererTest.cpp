@@ -2,6 +2,7 @@
 #include "engine/render/SpritePreload.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,6 +182,41 @@ TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {
     EXPECT_GT(litIn(0, 60, 100, 100), 50);  // ink in the upper left
     EXPECT_EQ(litIn(0, 0, 200, 40), 0);     // none in the lower part
     EXPECT_EQ(litIn(150, 0, 200, 100), 0);  // none on the right
+}
+
+// Best fit shrinks a text only as far as it must: to the largest whole pixel size that fits its rect, and
+// no further (steps of a tenth left labels up to a tenth smaller than their neighbours).
+TEST_F(RenderWorld, BestFitTakesTheLargestSizeThatFits) {
+    TTF_Font* probe[64] = {};
+    auto width = [&](const std::string& s, int px) {
+        if (!probe[px]) probe[px] = TTF_OpenFont((dir.path() / "Fonts/DejaVuSans.ttf").string().c_str(), px);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(probe[px], s.c_str(), &w, &h);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        float boxWidth;
+    };
+    for (const Case& c : {Case{"Настройки", 110}, Case{"Подсказка", 97}, Case{"Nouveau", 92},
+                          Case{"Hint", 70}, Case{"Movimientos", 61}}) {
+        SCOPED_TRACE(c.text);
+        auto& box = Box("fit", {0, 0, c.boxWidth, 60});
+        auto* text = box.AddComponent<Text>(c.text);
+        text->bestFit = true;
+        text->maxSize = 40;
+        text->minSize = 8;
+        text->wrap = false;
+        const auto fit = renderer->FitText(*text);
+        ASSERT_TRUE(fit);
+        EXPECT_LE(fit->width, int(c.boxWidth));
+        EXPECT_EQ(fit->width, width(c.text, fit->pixelSize));
+        EXPECT_LT(fit->pixelSize, 40) << "each case is too wide at the largest size";
+        EXPECT_GT(width(c.text, fit->pixelSize + 1), int(c.boxWidth)) << "one pixel larger would not fit";
+        box.Destroy();
+    }
+    for (TTF_Font* font : probe)
+        if (font) TTF_CloseFont(font);
 }
 
 TEST_F(RenderWorld, NineSliceKeepsItsBordersWhenStretched) {

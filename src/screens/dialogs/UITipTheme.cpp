@@ -59,7 +59,7 @@ void UITipTheme::InitThemeItems() {
     if (!parent || !themeItemList.empty()) return;
     const UIControl* router = UIControl::gUIControl();
     auto self = Weak<UITipTheme>();
-    for (int t = 0; t < data::DataSetting::ThemeCount; ++t) {
+    for (int t = 0; t < data::DataSetting::kThemeCount; ++t) {
         const bool hidden = router && Contains(router->GetUselessThemeList(), t + 1);
         UIThemeItem* item = UIThemeItem::Create(
             *parent, t,
