@@ -10,6 +10,7 @@
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -325,4 +326,26 @@ TEST(ThemeRecords, MissingThemePicturesLeaveTheImageEmptyWithTheirLogLine) {
     EXPECT_EQ(screens::UISpritePool::getThumbsByIndex(holder, 45), nullptr);
     EXPECT_EQ(log.Count("template not found: Prefabs/Theme/Thumbnils45"), 1);
     EXPECT_EQ(holder.childCount(), 0);
+}
+
+// The back key closes the pop-up on top first, then the theme dialog, which is only hidden.
+TEST(ThemeDialog, TheBackKeyClosesTheInnermostDialogFirst) {
+    ThemeWorld world;
+    world.Start();
+    world.OpenThemes();
+    ASSERT_TRUE(world.Press(42, "Lock"));
+    world.Frames(30);
+    ASSERT_NE(world.PopUp("UITipThemeAbout"), nullptr);
+    auto& events = world.app().Service<engine::EventSystem>();
+    events.BackKey();
+    world.Frames(30);
+    EXPECT_EQ(world.PopUp("UITipThemeAbout"), nullptr);
+    EXPECT_TRUE(world.Theme()->node().activeSelf()) << "still open under the pop-up";
+    events.BackKey();
+    world.Frames(30);
+    EXPECT_FALSE(world.Theme()->node().activeSelf());
+    EXPECT_EQ(world.TopName(), "UIGame");
+    world.OpenThemes();  // and it opens again, the same one
+    EXPECT_TRUE(world.Theme()->node().activeSelf());
+    EXPECT_TRUE(world.Item(1).IsInUse());
 }
