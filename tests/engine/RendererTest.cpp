@@ -153,6 +153,19 @@ TEST_F(RenderWorld, OnlyWhatLiesOutsideTheMaskOrTheScreenIsSkipped) {
     EXPECT_TRUE(Near(At(195, 85), 255, 0, 0));
 }
 
+// A plain colour panel without a sprite is a blended rectangle of its colour, clipped by its mask.
+TEST_F(RenderWorld, APlainColourPanelBlendsOverWhatLiesBelow) {
+    ImageBox("red", {10, 10, 80, 80}, {1, 0, 0, 1});
+    auto& viewport = Box("viewport", {0, 0, 50, 100});
+    viewport.AddComponent<RectMask2D>();
+    auto& shade = *Box("shade", {0, 0, 200, 100}, &viewport).AddComponent<Image>();
+    shade.solidColor = true;
+    shade.SetColor({0, 0, 0, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(At(30, 50), 128, 0, 0)) << "half shaded red";
+    EXPECT_TRUE(Near(At(70, 50), 255, 0, 0)) << "outside the mask";
+}
+
 // A sprite asked for ahead is read by the next frame, before anything draws it.
 TEST_F(RenderWorld, APreloadedSpriteIsFoundByTheNextFrame) {
     app->Service<SpritePreload>().Request("F", "frame");
