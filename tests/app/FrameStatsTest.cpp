@@ -35,6 +35,23 @@ TEST(FrameStats, ReportsWhenTheTableTookInputAndEachPhasesTimes) {
     EXPECT_EQ(report.find("auto-complete"), std::string::npos) << "a phase without frames is left out";
 }
 
+// Only frames from the interactive one on count: slow loading frames are expected, a slow frame of play
+// is what a player feels.
+TEST(FrameStats, ReportsTheLongestFrameOnceTheTableIsInteractive) {
+    FrameStats stats(FrameStats::Clock::now());
+    stats.FirstFrameShown();
+    stats.Add(40, 60, Phase::Loading);
+    stats.Add(0.5, 2, Phase::Play);
+    stats.Add(1, 20, Phase::Play);
+    stats.Add(0.5, 3, Phase::Deal);
+    stats.Add(17, 1, Phase::Play);
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("longest frame once interactive: frame 3, 21.000 ms (update 1.000 + draw 20.000); "
+                          "2 frames over 16.7 ms\n"),
+              std::string::npos)
+        << report;
+}
+
 }  // namespace
 
 namespace {
