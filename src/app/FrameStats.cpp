@@ -25,12 +25,19 @@ std::string Line(const std::string& what, const std::vector<double>& v) {
 
 }  // namespace
 
+void FrameStats::Mark(const std::string& name) {
+    sections_.push_back({name, {}});
+}
+
 void FrameStats::Add(double updateMs, double drawMs, Phase phase) {
-    all_.update.push_back(updateMs);
-    all_.draw.push_back(drawMs);
-    Times& times = phases_[std::size_t(phase)];
-    times.update.push_back(updateMs);
-    times.draw.push_back(drawMs);
+    auto add = [&](Times& times) {
+        times.update.push_back(updateMs);
+        times.draw.push_back(drawMs);
+        times.frame.push_back(updateMs + drawMs);
+    };
+    add(all_);
+    add(phases_[std::size_t(phase)]);
+    if (!sections_.empty()) add(sections_.back().times);
     // The first frame appears at launch plus its own work; each later one a display refresh or its work
     // after the one before, whichever is longer.
     displayMs_ += all_.update.size() == 1 ? firstFrameMs_ : std::max(updateMs + drawMs, 1000.0 / 60.0);
@@ -78,6 +85,13 @@ std::string FrameStats::Report() const {
         const std::string name = std::string("  ") + kPhaseNames[p] + " (" +
                                  std::to_string(phases_[p].update.size()) + " frames) ";
         report += Line(name + "update", phases_[p].update) + Line(name + "draw", phases_[p].draw);
+    }
+    for (const Section& section : sections_) {
+        if (section.times.frame.empty()) continue;
+        const std::string name =
+            "  mark " + section.name + " (" + std::to_string(section.times.frame.size()) + " frames) ";
+        report += Line(name + "update", section.times.update) + Line(name + "draw", section.times.draw) +
+                  Line(name + "frame", section.times.frame);
     }
     return report;
 }

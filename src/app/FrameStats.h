@@ -25,13 +25,19 @@ class FrameStats {
     void FirstFrameShown() {
         if (firstFrameMs_ < 0) firstFrameMs_ = Ms(Clock::now() - launch_);
     }
+    // Later frames also count towards a section of that name (a script's "mark NAME"), reported on its own.
+    void Mark(const std::string& name);
     [[nodiscard]] std::string Report() const;
     static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
   private:
     void NoteInteractiveFrame(double updateMs, double drawMs);
     struct Times {
-        std::vector<double> update, draw;
+        std::vector<double> update, draw, frame;  // frame: update and draw together
+    };
+    struct Section {
+        std::string name;
+        Times times;
     };
     static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
     static constexpr std::array<const char*, 4> kPhaseNames{"loading", "deal", "play", "auto-complete"};
@@ -39,6 +45,7 @@ class FrameStats {
     Clock::time_point launch_;
     Times all_;
     std::array<Times, kPhaseNames.size()> phases_;
+    std::vector<Section> sections_;
     double firstFrameMs_ = -1;
     double displayMs_ = 0;        // the run so far as a 60 Hz display shows it: no frame is shorter
     long interactiveFrame_ = -1;  // the first frame that ended with the table taking input

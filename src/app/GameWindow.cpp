@@ -122,6 +122,13 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             events.PointerMove(ToPixels(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            // Natural-scrolling systems report the wheel flipped; the list wants the turn itself.
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            events.Scroll(ToPixels(e.wheel.mouseX, e.wheel.mouseY),
+                          {flip * float(e.wheel.x), flip * float(e.wheel.y)});
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) events.PointerUp(ToPixels(e.button.x, e.button.y));
             break;
@@ -242,6 +249,18 @@ void GameWindow::PushMouse(Uint32 type, engine::Vector2 pixels) {
         e.button.clicks = 1;
         e.button.x = p.x, e.button.y = p.y;
     }
+    SDL_PushEvent(&e);
+}
+
+void GameWindow::PushWheel(engine::Vector2 pixels, int notches) {
+    const SDL_Point p = ToPoints(pixels);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window_);
+    e.wheel.y = notches;
+    e.wheel.preciseY = float(notches);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = p.x, e.wheel.mouseY = p.y;
     SDL_PushEvent(&e);
 }
 

@@ -34,6 +34,8 @@ class GameWindow {
     // What an automation script does to the window, sent as the events a player's actions raise, so
     // they take the window's own way into the app. Points are window pixels, origin top left.
     void PushMouse(Uint32 type, engine::Vector2 pixels);
+    // The wheel turned `notches` (positive: away from the player) with the pointer at `pixels`.
+    void PushWheel(engine::Vector2 pixels, int notches);
     void PushKey(SDL_Keycode key);
     void PushWindowEvent(SDL_WindowEventID event);
     void PushQuit();

@@ -54,6 +54,9 @@ int HeadlessRunner::RunScript(const std::filesystem::path& script) {
         return Screenshot(file, error);
     };
     hooks.game = game_;
+    hooks.mark = [this](const std::string& name) {
+        if (stats_) stats_->Mark(name);
+    };
     ScriptRunner runner(app_, hooks);
     std::string error;
     const bool ok = runner.RunFile(script, error);

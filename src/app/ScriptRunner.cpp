@@ -199,6 +199,19 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         Drag(*grip, *grip + (*target - *centre), 0.3);
     } else if (cmd == "click") {
         if (!want(1) || !Click(w[1], error)) return false;
+    } else if (cmd == "wheel") {
+        int notches = 0;
+        if (!want(3) || !point(1, p)) return false;
+        if (!ToInt(w[3], notches) || notches < -100 || notches > 100)
+            return (error = "wheel takes a point and whole notches from -100 to 100", false);
+        if (hooks_.wheel)
+            hooks_.wheel(p, notches);
+        else
+            app_.Service<engine::EventSystem>().Scroll(p, {0, float(notches)});
+        Frames(1);
+    } else if (cmd == "mark") {
+        if (!want(1)) return false;
+        if (hooks_.mark) hooks_.mark(w[1]);
     } else if (cmd == "key") {
         if (!want(1) || w[1] != "back") return Fail("only 'key back' is known");
         if (hooks_.backKey)

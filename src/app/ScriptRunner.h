@@ -4,6 +4,8 @@
 //   wait SECONDS            frames N              tap X Y            press X Y     move X Y    release X Y
 //   drag X1 Y1 X2 Y2 [SECONDS]                    tap-card ID        tap-pile ID   drag-card ID PILE
 //   click NODE_PATH         key back              background         foreground
+//   wheel X Y NOTCHES       (the mouse wheel turned there; positive: away from the player)
+//   mark NAME               (the benchmark reports the frames from here to the next mark on their own)
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
 //
@@ -39,6 +41,9 @@ class ScriptRunner {
         // and the app itself; the window app sends them through its window instead.
         enum class Pointer { Down, Move, Up };
         std::function<void(Pointer, engine::Vector2)> pointer;  // window pixels, origin top left
+        std::function<void(engine::Vector2, int notches)> wheel;
+        // Starts a named section of the benchmark's frame report (the line "mark NAME").
+        std::function<void(const std::string&)> mark;
         std::function<void()> backKey;
         std::function<void(bool toBackground)> background;
         std::function<void(int width, int height)> resize;

@@ -66,6 +66,7 @@ int PlayScriptInWindow(app::GameWindow& window, engine::App& app, const app::Gam
                                                 : SDL_MOUSEMOTION,
                          p);
     };
+    hooks.wheel = [&window](engine::Vector2 p, int notches) { window.PushWheel(p, notches); };
     hooks.backKey = [&window] { window.PushKey(SDLK_ESCAPE); };
     hooks.background = [&window](bool away) {
         window.PushWindowEvent(away ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED);

@@ -1,5 +1,7 @@
 #include "data/DataSetting.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "data/RecordJson.h"
@@ -39,6 +41,24 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+bool IsTheme(int index) {
+    return index >= 0 && index < DataSetting::kThemeCount;
+}
+
+// Keeps the first copy of every valid index, in the stored order; logs each entry it drops.
+void KeepValidThemes(std::vector<int>& list, std::string_view listName) {
+    std::vector<int> kept;
+    for (int index : list) {
+        if (IsTheme(index) && !Contains(kept, index)) {
+            kept.push_back(index);
+            continue;
+        }
+        engine::Log::Warning(fmt::format("DataSetting: theme entry {} ignored ({} in {})", index,
+                                         IsTheme(index) ? "a repeat" : "no such theme", listName));
+    }
+    list = std::move(kept);
+}
+
 }  // namespace
 
 DataSettingSave DataSetting::CreateDefaultSave() {
@@ -63,29 +83,25 @@ void DataSetting::InitData() {
         save = defaults;
         Write();
     }
-    KeepThemesInRange();
+    KeepThemesInRange();  // SetLanguage writes the repaired record
     SetLanguage(save.language);
 }
 
 // Theme indices outside the table would index past it (or overflow when turned into theme
-// numbers): such entries are dropped, with the values logged, and the theme in use falls back to
-// the first.
+// numbers): such entries and repeats are dropped, with the values logged, and the theme in use
+// falls back to the first.
 void DataSetting::KeepThemesInRange() {
-    const auto outside = [](int theme) { return theme < 0 || theme >= kThemeCount; };
-    if (outside(save.Theme)) {
+    if (!IsTheme(save.Theme)) {
         engine::Log::Warning("DataSetting: theme " + std::to_string(save.Theme) + " ignored, theme 1 used");
         save.Theme = 0;
     }
-    for (std::vector<int>* list : {&save.UnLockTheme, &save.newTheme}) {
-        std::vector<int> kept;
-        for (int theme : *list) {
-            if (outside(theme) || Contains(kept, theme))
-                engine::Log::Warning("DataSetting: theme entry " + std::to_string(theme) + " ignored");
-            else
-                kept.push_back(theme);
-        }
-        *list = std::move(kept);
+    KeepValidThemes(save.UnLockTheme, "UnLockTheme");
+    if (!Contains(save.UnLockTheme, 0)) {
+        // The first theme is never sold or won: without it the player could be left with none.
+        engine::Log::Warning("DataSetting: UnLockTheme lacked theme 1, added");
+        save.UnLockTheme.insert(save.UnLockTheme.begin(), 0);
     }
+    KeepValidThemes(save.newTheme, "newTheme");
 }
 
 int DataSetting::GetLanguageIndex() const {

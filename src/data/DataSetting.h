@@ -57,6 +57,8 @@ class DataSetting : public pz::Singleton<DataSetting> {
 
   private:
     void InitData();
+    // Stored theme indices that name no theme, and repeats, are dropped with a log line, so the
+    // screens only ever see valid indices; theme 1 is always owned.
     void KeepThemesInRange();
     void Write();
 };

@@ -222,6 +222,13 @@ void DataStatistics::SetCoin(int /*coinnum*/) {
     // Coins are not part of this game; the daily win still reports them.
 }
 
+bool DataStatistics::SpendCoin(int cost) {
+    if (cost < 0 || dataSave.coinNum < cost) return false;
+    dataSave.coinNum -= cost;
+    Write();
+    return true;
+}
+
 bool DataStatistics::IsFirstStartGame() const {
     if (dataSave.playtimes != 0) return false;
     return PzPlayerPrefs::GetBool(Pres_IsFirstStartGame, true);

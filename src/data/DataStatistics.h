@@ -64,6 +64,8 @@ class DataStatistics : public pz::Singleton<DataStatistics> {
     void SetReplay();
     void StartBattle(int mode);
     void SetCoin(int coinnum);
+    // Takes `cost` coins for a purchase: false, and nothing taken, when the count is short.
+    bool SpendCoin(int cost);
 
     [[nodiscard]] bool IsFirstPlay() const { return dataSave.Allplaytimes == 0; }
     [[nodiscard]] bool IsFirstWin() const { return dataSave.Allwintimes == 1; }

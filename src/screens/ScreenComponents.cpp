@@ -32,6 +32,12 @@
 #include "screens/dialogs/UITipStatistics.h"
 #include "screens/dialogs/UITipStatisticsSure.h"
 #include "screens/dialogs/UITipVideoOpen.h"
+#include "screens/dialogs/UIThemeItem.h"
+#include "screens/dialogs/UITipNewSkin.h"
+#include "screens/dialogs/UITipNewSkinVideoGet.h"
+#include "screens/dialogs/UITipTheme.h"
+#include "screens/dialogs/UITipThemeAbout.h"
+#include "screens/dialogs/UITipVideoUnavailable.h"
 
 namespace screens {
 namespace {
@@ -141,6 +147,17 @@ void RegisterPopUps() {
     });
 }
 
+// The theme dialog, its items and the theme pop-ups.
+void RegisterThemeDialogs() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("UITipTheme", AddFloatDialog<UITipTheme>);
+    PrefabLoader::Register("UIThemeItem", [](Node& n, const json&) { n.AddComponent<UIThemeItem>(); });
+    PrefabLoader::Register("UITipNewSkin", AddFloatDialog<UITipNewSkin>);
+    PrefabLoader::Register("UITipNewSkinVideoGet", AddFloatDialog<UITipNewSkinVideoGet>);
+    PrefabLoader::Register("UITipThemeAbout", AddFloatDialog<UITipThemeAbout>);
+    PrefabLoader::Register("UITipVideoUnavailable", AddFloatDialog<UITipVideoUnavailable>);
+}
+
 }  // namespace
 
 void ScreenComponents::Register() {
@@ -165,6 +182,7 @@ void ScreenComponents::Register() {
     RegisterPopUps();
     PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
     PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
+    RegisterThemeDialogs();
 }
 
 }  // namespace screens

@@ -1,7 +1,5 @@
 #include "screens/UIControl.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "data/DataGameUser.h"
@@ -23,6 +21,10 @@
 #include "screens/dialogs/UITipGetGift.h"
 #include "screens/dialogs/UITipNoMoreMove.h"
 #include "screens/dialogs/UITipStatistics.h"
+#include "screens/dialogs/UITipNewSkin.h"
+#include "screens/dialogs/UITipNewSkinVideoGet.h"
+#include "screens/dialogs/UITipTheme.h"
+#include "screens/dialogs/UITipThemeAbout.h"
 
 namespace screens {
 namespace {
@@ -211,14 +213,25 @@ void UIControl::ShowTipStatistics(bool playAni) {
 void UIControl::ShowTipStatisticsSure(bool playAni) {
     ShowTip(uiTipStatisticsSure, "UITipStatisticsSure", playAni);
 }
-void UIControl::ShowTipNewSkin(int /*themeindex*/, bool playAni) {
-    ShowTip(uiTipNewSkin, "UITipNewSkin", playAni);
+// ---- theme pop-ups
+
+void UIControl::ShowTipNewSkin(int themeindex, bool playAni) {
+    ShowTip(uiTipNewSkin, "UITipNewSkin", playAni, [themeindex](UIFloatDialog& dialog) {
+        if (auto* tip = dynamic_cast<UITipNewSkin*>(&dialog)) tip->SetThemeIndex(themeindex);
+    });
 }
-void UIControl::ShowTipNewSkinVideoGet(int /*themeindex*/, pz::Callback<> /*watchCallback*/, bool playAni) {
-    ShowTip(uiTipNewSkinVideoGet, "UITipNewSkinVideoGet", playAni);
+void UIControl::ShowTipNewSkinVideoGet(int themeindex, pz::Callback<> watchCallback, bool playAni) {
+    ShowTip(uiTipNewSkinVideoGet, "UITipNewSkinVideoGet", playAni, [&](UIFloatDialog& dialog) {
+        if (auto* tip = dynamic_cast<UITipNewSkinVideoGet*>(&dialog)) {
+            tip->watchCallback = std::move(watchCallback);
+            tip->SetThemeIndex(themeindex);
+        }
+    });
 }
-void UIControl::ShowTipThemeAbout(int /*theme*/, bool playAni) {
-    ShowTip(uiTipThemeAbout, "UITipThemeAbout", playAni);
+void UIControl::ShowTipThemeAbout(int theme, bool playAni) {
+    ShowTip(uiTipThemeAbout, "UITipThemeAbout", playAni, [theme](UIFloatDialog& dialog) {
+        if (auto* tip = dynamic_cast<UITipThemeAbout*>(&dialog)) tip->SetMode(theme);
+    });
 }
 void UIControl::ShowTipTheme(bool playAni) {
     if (UIFloatDialog* dialog = uiTipTheme.Get()) dialog->Show(playAni);
@@ -228,7 +241,7 @@ void UIControl::ShowTipDaily(bool playAni) {
 }
 
 void UIControl::InitTipTheme() {
-    CreateHidden(uiTipTheme, "UITipTheme");
+    if (auto* tip = dynamic_cast<UITipTheme*>(CreateHidden(uiTipTheme, "UITipTheme"))) tip->InitThemeItems();
 }
 void UIControl::InitTipDaily() {
     CreateHidden(uiTipDaily, "UITipDaily");
@@ -292,6 +305,24 @@ void UIControl::SetThemeList() {
     for (int number = 2; number <= kThemeCount; ++number)
         if (!Contains(dailyThemeList, number) && !Contains(unlocked, number - 1))
             loginThemeList.push_back(number);
+    DropHiddenNewThemes();
+}
+
+void UIControl::DropHiddenNewThemes() {
+    auto* setting = data::DataSetting::Instance();
+    if (!setting) return;
+    const std::vector<int> fresh = setting->GetNewThemeList();
+    for (int index : fresh) {
+        if (!Contains(uselessThemeList, index + 1)) continue;
+        engine::Log::Warning("new theme " + std::to_string(index) + " ignored (hidden theme)");
+        setting->RemoveNewTheme(index);
+    }
+}
+
+void UIControl::SetNewTheme() {
+    auto* setting = data::DataSetting::Instance();
+    if (!setting) return;
+    for (int index = 35; index <= 43; ++index) setting->SetNewTheme(index);
 }
 
 void UIControl::InitCostList() {
@@ -314,7 +345,7 @@ void UIControl::SetThemeBg(int index) {
     engine::Node* parent = bgParent.Get();
     if (!parent) return;
     if (engine::Node* old = bg.Get()) old->Destroy();
-    engine::Node* created = DialogTemplate::Instantiate(*parent, fmt::format("Theme/Bg{0:02d}", index));
+    engine::Node* created = UISpritePool::getBgByIndex(*parent, index);
     bg = created ? created->Weak() : engine::WeakRef<engine::Node>{};
 }
 

@@ -100,9 +100,16 @@ class UIControl : public engine::Component {
     // ---- themes
     void SetThemeList();
     void InitCostList();
+    [[nodiscard]] const std::vector<std::vector<int>>& GetThemeList() const { return themeList; }
+    [[nodiscard]] const std::vector<int>& GetDailyThemeList() const { return dailyThemeList; }
+    [[nodiscard]] const std::vector<int>& GetLoginThemeList() const { return loginThemeList; }
+    [[nodiscard]] const std::vector<int>& GetUselessThemeList() const { return uselessThemeList; }
+    // 1 won by daily gifts, 2 unlocked by video, 3 anything else.
     [[nodiscard]] int GetCostByRank(int rank) const;
     void RemoveDailyListItem(int index);
     void SetThemeBg(int index);
+    // Marks the newest themes (indices 35 to 43) as new.
+    void SetNewTheme();
 
     // ---- sound, background, saving
     void SetGameSound(bool isOn) { mAudioSound = isOn; }
@@ -127,6 +134,8 @@ class UIControl : public engine::Component {
     UIFloatDialog* ShowTip(engine::WeakRef<UIFloatDialog>& field, const std::string& templateName,
                            bool playAni, const pz::Callback<UIFloatDialog&>& setup = {});
     UIFloatDialog* CreateHidden(engine::WeakRef<UIFloatDialog>& field, const std::string& templateName);
+    // Hidden themes are never listed, so they cannot be new either.
+    void DropHiddenNewThemes();
 };
 
 }  // namespace screens

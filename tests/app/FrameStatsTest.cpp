@@ -53,3 +53,27 @@ TEST(FrameStats, ReportsTheLongestFrameOnceTheTableIsInteractive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script's marks split the frames into named sections whose whole frame times (update and draw) are
+// reported on their own; frames before the first mark belong to none.
+TEST(FrameStats, MarkedSectionsReportTheirOwnFrames) {
+    FrameStats stats(FrameStats::Clock::now());
+    stats.FirstFrameShown();
+    stats.Add(1, 1, Phase::Play);
+    stats.Mark("open");
+    stats.Add(2, 10, Phase::Play);
+    stats.Add(1, 3, Phase::Play);
+    stats.Mark("scroll");
+    stats.Add(1, 5, Phase::Play);
+    stats.Mark("empty");
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("  mark open (2 frames) frame ms: p50 12.000  p99 12.000  max 12.000"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  mark scroll (1 frames) draw ms: p50 5.000"), std::string::npos) << report;
+    EXPECT_EQ(report.find("mark empty"), std::string::npos) << "a section without frames is left out";
+}
+
+}  // namespace

@@ -136,6 +136,46 @@ TEST(Settings, NewThemesAreWrittenOnlyWhenTheListChanges) {
     EXPECT_EQ(setting->GetUnLockTheme(), (std::vector<int>{0, 3, 3}));
 }
 
+struct DamagedThemes {
+    const char* record;  // the stored theme fields
+    int theme;
+    std::vector<int> unlocked, fresh;
+    int ignored;  // log lines naming a dropped entry
+};
+
+class StoredThemes : public testing::TestWithParam<DamagedThemes> {};
+
+// Indices that name no theme, and repeats, are dropped at start with a line each; the valid entries
+// stay in their order, theme 1 is always owned, and the repaired record is what is stored.
+TEST_P(StoredThemes, InvalidEntriesAreDroppedAndLogged) {
+    const DamagedThemes c = GetParam();
+    PlayerWorld world(Date(2027, 1, 15));
+    world.Store(DataSetting::SaveName, std::string(R"({"sound":true,)") + c.record + "}");
+    LogLines log;
+    world.Restart(Date(2027, 1, 15));
+    auto* setting = DataSetting::Instance();
+    EXPECT_EQ(setting->GetTheme(), c.theme);
+    EXPECT_EQ(setting->GetUnLockTheme(), c.unlocked);
+    EXPECT_EQ(setting->GetNewThemeList(), c.fresh);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "ignored"), c.ignored);
+    const auto stored = world.StoredJson(DataSetting::SaveName);
+    EXPECT_EQ(stored["Theme"], c.theme);
+    EXPECT_EQ(stored["UnLockTheme"], nlohmann::json(c.unlocked));
+    EXPECT_EQ(stored["newTheme"], nlohmann::json(c.fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StoredThemes,
+    testing::Values(
+        DamagedThemes{R"("Theme":44,"UnLockTheme":[0],"newTheme":[])", 0, {0}, {}, 1},
+        DamagedThemes{R"("Theme":-1,"UnLockTheme":[0,7],"newTheme":[])", 0, {0, 7}, {}, 1},
+        DamagedThemes{R"("Theme":2147483647,"UnLockTheme":[0],"newTheme":[])", 0, {0}, {}, 1},
+        DamagedThemes{R"("Theme":7,"UnLockTheme":[0,7,7,99,-3,43,7],"newTheme":[])", 7, {0, 7, 43}, {}, 4},
+        DamagedThemes{R"("Theme":0,"UnLockTheme":[],"newTheme":[])", 0, {0}, {}, 0},
+        DamagedThemes{R"("Theme":5,"UnLockTheme":[5,300],"newTheme":[5,44,5])", 5, {0, 5}, {5}, 3},
+        // A theme in use that is not owned is a stored choice, not damage.
+        DamagedThemes{R"("Theme":20,"UnLockTheme":[0],"newTheme":[])", 20, {0}, {}, 0}));
+
 TEST(Settings, ANewAppReadsBackEveryOption) {
     PlayerWorld world(Date(2027, 1, 15), "de");
     auto* setting = DataSetting::Instance();

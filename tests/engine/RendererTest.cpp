@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/render/SpritePreload.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -136,6 +137,46 @@ TEST_F(RenderWorld, MaskClipsItsChildren) {
     EXPECT_TRUE(Near(At(30, 55), 255, 255, 0));
     EXPECT_TRUE(Near(At(10, 55), 0, 0, 0));
     EXPECT_TRUE(Near(At(100, 55), 0, 0, 0));
+}
+
+// Rows outside the window and pictures off the screen are skipped; whatever reaches into either is drawn.
+TEST_F(RenderWorld, OnlyWhatLiesOutsideTheMaskOrTheScreenIsSkipped) {
+    auto& viewport = Box("viewport", {20, 20, 40, 40});
+    viewport.AddComponent<RectMask2D>();
+    ImageBox("below", {0, -30, 40, 10}, {0, 0, 1, 1}, &viewport);    // wholly under the window
+    ImageBox("straddle", {0, -5, 40, 10}, {0, 1, 0, 1}, &viewport);  // its top half inside
+    ImageBox("edge", {190, 80, 30, 10}, {1, 0, 0, 1});               // partly off the screen's right
+    ImageBox("off", {210, 80, 30, 10}, {1, 1, 0, 1});                // wholly off it
+    Draw();
+    EXPECT_TRUE(Near(At(40, 22), 0, 255, 0));
+    EXPECT_TRUE(Near(At(40, 17), 0, 0, 0));
+    EXPECT_TRUE(Near(At(195, 85), 255, 0, 0));
+}
+
+// A plain colour panel without a sprite is a blended rectangle of its colour, clipped by its mask.
+TEST_F(RenderWorld, APlainColourPanelBlendsOverWhatLiesBelow) {
+    ImageBox("red", {10, 10, 80, 80}, {1, 0, 0, 1});
+    auto& viewport = Box("viewport", {0, 0, 50, 100});
+    viewport.AddComponent<RectMask2D>();
+    auto& shade = *Box("shade", {0, 0, 200, 100}, &viewport).AddComponent<Image>();
+    shade.solidColor = true;
+    shade.SetColor({0, 0, 0, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(At(30, 50), 128, 0, 0)) << "half shaded red";
+    EXPECT_TRUE(Near(At(70, 50), 255, 0, 0)) << "outside the mask";
+}
+
+// A sprite asked for ahead is read by the next frame, before anything draws it.
+TEST_F(RenderWorld, APreloadedSpriteIsFoundByTheNextFrame) {
+    app->Service<SpritePreload>().Request("F", "frame");
+    app->Service<SpritePreload>().Request("F", "no_such_sprite");
+    renderer->Render();
+    EXPECT_FALSE(app->Service<SpritePreload>().empty()) << "one request a frame";
+    renderer->Render();
+    EXPECT_TRUE(app->Service<SpritePreload>().empty());
+    const auto* frame = renderer->FindSprite("F", "frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->texture, nullptr);
 }
 
 TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {

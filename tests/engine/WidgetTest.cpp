@@ -192,6 +192,42 @@ TEST_F(ScrollTest, FlungListGlidesOnAndSlowsDown) {
     EXPECT_LE(content->anchoredPosition().y, 400 + 1e-3f);
 }
 
+// The wheel moves the list straight, never past its ends even when elastic, and only over it.
+TEST_F(ScrollTest, TheWheelScrollsTheListUnderThePointerWithinItsEnds) {
+    auto wheel = [this](Vector2 at, float notches) {
+        events.Scroll(W(at), {0, notches});
+        app.Step(1.f / 60);
+        return content->anchoredPosition().y;
+    };
+    const float notch = scroll->scrollSensitivity;
+    EXPECT_NEAR(wheel({360, 640}, -1), notch, 1e-3f) << "a turn towards the player shows what lies below";
+    EXPECT_NEAR(wheel({360, 640}, -10), 400, 1e-3f);
+    EXPECT_NEAR(wheel({360, 640}, 2), 400 - 2 * notch, 1e-3f);
+    EXPECT_NEAR(wheel({360, 640}, 20), 0, 1e-3f);
+    app.Advance(1.0);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f) << "nothing to spring back from";
+    EXPECT_NEAR(wheel({100, 100}, -3), 0, 1e-3f) << "not over the list";
+    scroll->vertical = false;
+    EXPECT_NEAR(wheel({360, 640}, -3), 0, 1e-3f) << "a locked list stays";
+}
+
+// A flexible grid as a scroll list's content: as many columns as its width holds, and it grows to
+// every row its cells fill, from a height of nothing.
+TEST_F(WidgetTest, FlexibleGridGrowsToAllTheRowsItsCellsFill) {
+    Node& grid = canvas->CreateChild("grid");
+    grid.SetSizeDelta({340, 0});
+    auto* layout = grid.AddComponent<GridLayoutGroup>();
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 20};
+    grid.AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    std::vector<Node*> cells;
+    for (int i = 0; i < 10; ++i) cells.push_back(&grid.CreateChild("c" + std::to_string(i)));
+    layout->LayoutNow();
+    EXPECT_NEAR(grid.size().y, 4 * 50 + 3 * 20, 1e-3f);  // three a row, four rows
+    const Rect g = grid.WorldRect();
+    EXPECT_NEAR(g.yMax() - cells[9]->WorldRect().yMax(), 3 * 70, 1e-3f) << "the last row is laid out too";
+}
+
 TEST_F(WidgetTest, GridPlacesActiveChildrenInRowsAndFitsItsContent) {
     Node& grid = canvas->CreateChild("grid");
     grid.SetSizeDelta({400, 0});

@@ -105,6 +105,11 @@ TEST(GeneratedArt, UiAtlasHoldsEveryThemeAndScreenSprite) {
     const auto* back = atlas.Find("g_card_back_a_small_1");
     ASSERT_NE(back, nullptr);
     EXPECT_NEAR(static_cast<double>(back->w) / back->h, 90.0 / 130.0, 0.01);
+    // Thumbnails are 2:3 and large enough for a phone's theme list (about 260 pixels wide at 1080p).
+    const auto* thumbnail = atlas.Find("img_skin_thumbnails_001_medium");
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_NEAR(static_cast<double>(thumbnail->w) / thumbnail->h, 2.0 / 3.0, 0.01);
+    EXPECT_GE(thumbnail->w, 216);
 
     // A page loads whole when one of its sprites is first drawn: the table's own sprites share no page
     // with the backs or the thumbnails, and every back has a page to itself.

@@ -34,8 +34,10 @@ bool PictureFaces(int number) {
 Sprite ThumbnailArt::Make(int number, const Sprite& background, const Sprite& back) {
     char name[48];
     std::snprintf(name, sizeof name, "img_skin_thumbnails_0%02d_medium", number);
-    Sprite s{name, std::make_unique<Surface>(kWidth, kHeight)};
+    Sprite s{name, std::make_unique<Surface>(static_cast<int>(kWidth * kPixelScale),
+                                             static_cast<int>(kHeight * kPixelScale))};
     cairo_t* cr = s.image->Cr();
+    cairo_scale(cr, kPixelScale, kPixelScale);
     cairo_save(cr);
     Shapes::RoundedRect(cr, 0, 0, kWidth, kHeight, 14);
     cairo_clip(cr);

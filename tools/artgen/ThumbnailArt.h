@@ -8,7 +8,10 @@ namespace artgen {
 
 class ThumbnailArt {
   public:
+    // Drawn in a 144 x 216 frame; stored at 1.5 times that, so the list stays sharp on a
+    // 1080-pixel-wide phone where a thumbnail spans about 260 pixels.
     static constexpr int kWidth = 144, kHeight = 216;
+    static constexpr double kPixelScale = 1.5;
     static Sprite Make(int number, const Sprite& background, const Sprite& back);
 };
 

@@ -11,6 +11,7 @@
 #include "engine/input/IPointerClickHandler.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
+#include "engine/input/IScrollHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawOrder.h"
@@ -94,6 +95,10 @@ void EventSystem::PointerUp(Vector2 windowPixel, int pointerId) {
     queue_.push_back({Kind::Up, WindowToScreen(windowPixel), pointerId});
 }
 
+void EventSystem::Scroll(Vector2 windowPixel, Vector2 notches) {
+    queue_.push_back({Kind::Scroll, WindowToScreen(windowPixel), 0, notches});
+}
+
 void EventSystem::ProcessInput() {
     backKeyDown_ = std::exchange(backKeyPending_, false);
     if (queue_.empty() && !backKeyDown_) return;
@@ -113,6 +118,9 @@ void EventSystem::ProcessInput() {
                 break;
             case Kind::Up:
                 Release(e.screen, e.pointerId);
+                break;
+            case Kind::Scroll:
+                Wheel(e.screen, e.notches);
                 break;
         }
     }
@@ -211,6 +219,17 @@ void EventSystem::Release(Vector2 screen, int pointerId) {
     pointer_.eligibleForClick = false;
     pointer_.pointerPress = {};
     pointer_.pointerDrag = {};
+}
+
+void EventSystem::Wheel(Vector2 screen, Vector2 notches) {
+    if (notches == Vector2{}) return;
+    PointerEventData wheel;
+    wheel.position = wheel.pressPosition = screen;
+    wheel.scrollDelta = notches;
+    Node* over = TopTarget(screen);
+    wheel.pointerCurrentRaycast = WeakOf(over);
+    Execute<IScrollHandler>(WeakOf(FindHandler<IScrollHandler>(over)),
+                            [&wheel](IScrollHandler& h) { h.OnScroll(wheel); });
 }
 
 void EventSystem::RememberClick(Node* pressed) {

@@ -33,6 +33,9 @@ class EventSystem {
     void PointerDown(Vector2 windowPixel, int pointerId = 0);
     void PointerMove(Vector2 windowPixel, int pointerId = 0);
     void PointerUp(Vector2 windowPixel, int pointerId = 0);
+    // The mouse wheel turned by `notches` (y up) with the pointer at that window pixel: goes to the
+    // first scroll handler up from the topmost target there.
+    void Scroll(Vector2 windowPixel, Vector2 notches);
     // The back (escape) key: BackKeyDown() answers true during exactly the next frame.
     void BackKey() { backKeyPending_ = true; }
     [[nodiscard]] bool BackKeyDown() const { return backKeyDown_; }
@@ -57,16 +60,18 @@ class EventSystem {
     int dragThreshold;
 
   private:
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Scroll };
     struct Queued {
         Kind kind;
         Vector2 screen;
         int pointerId;
+        Vector2 notches{};
     };
 
     void Press(Vector2 screen, int pointerId);
     void Move(Vector2 screen, int pointerId);
     void Release(Vector2 screen, int pointerId);
+    void Wheel(Vector2 screen, Vector2 notches);
     [[nodiscard]] Node* TopTarget(Vector2 screen) const;
     void RememberClick(Node* pressed);
 

@@ -13,6 +13,7 @@ struct PointerEventData {
     Vector2 position;       // where the pointer is now
     Vector2 pressPosition;  // where it went down
     Vector2 delta;          // movement since the previous event; a drag's first: since the press
+    Vector2 scrollDelta;    // wheel notches of a scroll event, y up
     int clickCount = 0;     // presses on the same object within 0.3 s of the last click
     bool dragging = false;  // a drag began (the pointer moved past the drag threshold)
     bool eligibleForClick = false;

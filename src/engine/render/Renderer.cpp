@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/SpritePreload.h"
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,10 @@
 
 namespace engine {
 namespace {
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
 
 constexpr float kVisibleAlpha = 1.5f / 255.f;
 
@@ -82,10 +87,18 @@ void Renderer::Render() {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    if (auto ahead = app_.Service<SpritePreload>().Take()) (void)FindSprite(ahead->atlas, ahead->name);
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
+    const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
     for (const DrawOrder::Entry& item : drawItems_) {
         const auto clip = RectMask2D::ClipRect(item.component->node());
         if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
+        // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
+        // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
+        if (!dynamic_cast<const ParticleSystem*>(item.component)) {
+            const Rect bounds = item.component->node().WorldRect();
+            if (!Overlaps(bounds, screen) || (clip && !Overlaps(bounds, *clip))) continue;
+        }
         SetClip(clip);
         if (auto* image = dynamic_cast<const Image*>(item.component))
             DrawImage(*image);
@@ -168,6 +181,17 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         SDL_RenderCopy(renderer_, texture, &src, &dst);
+        return;
+    }
+    if (!texture && corners[0].y == corners[1].y && corners[0].x == corners[3].x) {
+        // A plain colour panel (a dialog's shade over the screen): a filled rectangle, which the
+        // software renderer blends far faster than triangles and which needs no cached picture.
+        const Vector2 topLeft = ToWindow(corners[3]);
+        const SDL_FRect dst{topLeft.x, topLeft.y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+        if (dst.w <= 0 || dst.h <= 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
     vertices_.clear();

@@ -48,7 +48,16 @@ GridLayoutGroup::Cells GridLayoutGroup::CountCells(int children) const {
 }
 
 Vector2 GridLayoutGroup::PreferredSize() const {
-    const Cells cells = CountCells(int(ActiveChildren().size()));
+    const int children = int(ActiveChildren().size());
+    Cells cells = CountCells(children);
+    // A flexible grid wants every line its children fill, not only those its size holds now: a
+    // content size fitter grows it to that, as a scroll list's content must.
+    if (constraint == Constraint::Flexible) {
+        if (startAxis == Axis::Horizontal)
+            cells.y = CeilDiv(std::max(children, 1), cells.x);
+        else
+            cells.x = CeilDiv(std::max(children, 1), cells.y);
+    }
     return {padding.horizontal() + float(cells.x) * cellSize.x + float(cells.x - 1) * spacing.x,
             padding.vertical() + float(cells.y) * cellSize.y + float(cells.y - 1) * spacing.y};
 }

@@ -152,6 +152,21 @@ void ScrollRect::OnEndDrag(const PointerEventData&) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(const PointerEventData& eventData) {
+    Node* c = content();
+    if (!c || dragging_) return;
+    Vector2 delta = eventData.scrollDelta * scrollSensitivity;
+    // A turn away from the player shows what lies above: the content moves down; a turn to the right
+    // shows what lies to the right.
+    delta = {horizontal ? -delta.x : 0, vertical ? -delta.y : 0};
+    if (delta == Vector2{}) return;
+    velocity_ = {};
+    Vector2 position = c->anchoredPosition() + delta;
+    if (movementType != MovementType::Unrestricted)
+        position += CalculateOffset(position - c->anchoredPosition());
+    SetContentPosition(position);
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};

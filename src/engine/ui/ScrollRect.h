@@ -9,13 +9,18 @@
 #include "engine/input/IBeginDragHandler.h"
 #include "engine/input/IDragHandler.h"
 #include "engine/input/IEndDragHandler.h"
+#include "engine/input/IScrollHandler.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class Node;
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
   public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -25,6 +30,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     float elasticity = 0.1f;  // seconds the spring-back takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // the share of the speed left after one second
+    float scrollSensitivity = 90;     // content units one wheel notch moves
     UIEvent<Vector2> onValueChanged;  // the normalized position, whenever the content moved
 
     [[nodiscard]] Node* content() const { return content_.Get(); }
@@ -49,6 +55,8 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
     void OnBeginDrag(const PointerEventData& eventData) override;
     void OnDrag(const PointerEventData& eventData) override;
     void OnEndDrag(const PointerEventData& eventData) override;
+    // The wheel moves the content straight and never past its ends (it has no release to spring from).
+    void OnScroll(const PointerEventData& eventData) override;
 
     // The distance the content would have to move to sit inside its limits; zero when it does.
     [[nodiscard]] Vector2 Offset() const { return CalculateOffset({}); }
