@@ -13,11 +13,13 @@
 #include "screens/LocalizedText.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/UIIncText.h"
 #include "screens/UILoadingScene.h"
 #include "screens/WideScreenAdaptation.h"
 #include "screens/dialogs/ToggleGroupExtension.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UITipWin.h"
 
 namespace screens {
 namespace {
@@ -63,8 +65,9 @@ void AddDialog(Node& n, const json& fields, PrefabContext& context) {
     ReadAnims(*n.AddComponent<T>(), fields, context);
 }
 
+template <class T>
 void AddFloatDialog(Node& n, const json& fields, PrefabContext& context) {
-    auto* dialog = n.AddComponent<UIFloatDialog>();
+    UIFloatDialog* dialog = n.AddComponent<T>();
     ReadAnims(*dialog, fields, context);
     context.Defer([root = context.root().Weak(), weak = dialog->Weak<UIFloatDialog>(),
                    paths = Paths(fields, "closeButtons")] {
@@ -110,7 +113,7 @@ void ScreenComponents::Register() {
         n.AddComponent<UIButton>()->interactable = F::Bool(fields, "interactable", true);
     });
     PrefabLoader::Register("UIDialog", AddDialog<UIDialog>);
-    PrefabLoader::Register("UIFloatDialog", AddFloatDialog);
+    PrefabLoader::Register("UIFloatDialog", AddFloatDialog<UIFloatDialog>);
     PrefabLoader::Register("UIGame", AddDialog<UIGame>);
     PrefabLoader::Register("UIControl", [](Node& n, const json&) { n.AddComponent<UIControl>(); });
     PrefabLoader::Register("UILoadingScene", [](Node& n, const json&) { n.AddComponent<UILoadingScene>(); });
@@ -124,6 +127,18 @@ void ScreenComponents::Register() {
                            [](Node& n, const json&) { n.AddComponent<BgParentAdapting>(); });
     PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
     PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
+    RegisterWinAndDaily();
+}
+
+// ---- the win dialog and the daily challenges
+
+void ScreenComponents::RegisterWinAndDaily() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("UIIncText", [](Node& n, const json& fields) {
+        n.AddComponent<UIIncText>()->textType =
+            F::String(fields, "textType") == "time" ? UIIncText::Types::time : UIIncText::Types::numeric;
+    });
+    PrefabLoader::Register("UITipWin", AddFloatDialog<UITipWin>);
 }
 
 }  // namespace screens

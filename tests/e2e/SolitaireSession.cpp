@@ -32,9 +32,8 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
     std::string command = window_ ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run "
                                     "-a -s '-screen 0 1280x1024x24' '"
                                   : "'";
-    command += binary_.string() + (window_ ? "'" : "' --headless") +
-               " --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() + "' --script '" +
-               script.string() + "'";
+    command += binary_.string() + (window_ ? "'" : "' --headless") + " --seed 7 --now " + now_ +
+               " --data-dir '" + dataDir_.string() + "' --script '" + script.string() + "'";
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
