@@ -18,7 +18,11 @@
 #include "screens/WideScreenAdaptation.h"
 #include "screens/dialogs/ToggleGroupExtension.h"
 #include "screens/dialogs/UIButton.h"
+#include "screens/dialogs/UIDailyItem.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UITipDaily.h"
+#include "screens/dialogs/UITipDailyGift.h"
+#include "screens/dialogs/UITipDailyGuide.h"
 #include "screens/dialogs/UITipWin.h"
 
 namespace screens {
@@ -139,6 +143,10 @@ void ScreenComponents::RegisterWinAndDaily() {
             F::String(fields, "textType") == "time" ? UIIncText::Types::time : UIIncText::Types::numeric;
     });
     PrefabLoader::Register("UITipWin", AddFloatDialog<UITipWin>);
+    PrefabLoader::Register("UITipDaily", AddFloatDialog<UITipDaily>);
+    PrefabLoader::Register("UIDailyItem", [](Node& n, const json&) { n.AddComponent<UIDailyItem>(); });
+    PrefabLoader::Register("UITipDailyGift", AddFloatDialog<UITipDailyGift>);
+    PrefabLoader::Register("UITipDailyGuide", AddFloatDialog<UITipDailyGuide>);
 }
 
 }  // namespace screens

@@ -61,6 +61,13 @@ nlohmann::json SolitaireSession::Dump(const std::string& name) const {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+int SolitaireSession::LogCount(const std::string& text) const {
+    int count = 0;
+    for (std::size_t at = log_.find(text); at != std::string::npos; at = log_.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 bool SolitaireSession::LogContains(const std::string& text) const {
     return log_.find(text) != std::string::npos;
 }

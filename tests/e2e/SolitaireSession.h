@@ -32,6 +32,7 @@ class SolitaireSession {
     static bool WindowAvailable();
     [[nodiscard]] nlohmann::json Dump(const std::string& name) const;
     [[nodiscard]] bool LogContains(const std::string& text) const;
+    [[nodiscard]] int LogCount(const std::string& text) const;
     [[nodiscard]] std::filesystem::path File(const std::string& name) const {
         return dataDir_.parent_path() / name;
     }
