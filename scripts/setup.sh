@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libpng-dev libmp3lame-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-dev  # libFuzzer for clang, used by scripts/fuzz.sh
-  fonts-dejavu-core fonts-droid-fallback
+  fonts-dejavu-core fonts-droid-fallback fonts-nanum
   xvfb xauth
 )
 

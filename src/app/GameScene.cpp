@@ -30,16 +30,13 @@ GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<Ta
 
 GameScene::~GameScene() = default;
 
-// Turning the device (or resizing the window across square) lays the game screen out again.
+// Every new screen size lays the game screen out again: a turn, and also a window resized to another
+// shape, a split screen or a folding phone, which change the reference size as well.
 void GameScene::WatchOrientation() {
     engine::Node& watch = app_.CreateNode("DeviceOrientationChange");
     auto* change = watch.AddComponent<flow::DeviceOrientationChange>();
-    change->OnResolutionChange.push_back([&app = app_] {
-        screens::UIGame* game = screens::UIGame::gInstance();
-        if (!game) return;
-        const auto wanted =
-            app.screen().isLandscape() ? flow::MyOrientation::Landscape : flow::MyOrientation::Portrait;
-        if (wanted != game->GetCurrentMyOrientation()) game->ChangeOrientation(wanted, false);
+    change->OnResolutionChange.push_back([] {
+        if (screens::UIGame* game = screens::UIGame::gInstance()) game->OnResolutionChange();
     });
 }
 

@@ -14,7 +14,8 @@ namespace app {
 class HarnessGame {
   public:
     virtual ~HarnessGame() = default;
-    // Window pixels (origin top left) of a point of the card that no other card covers.
+    // Window pixels (origin top left) of a point where a press lands on the card itself; none when the
+    // card is not on the table or nothing of it can take the pointer (wholly covered).
     [[nodiscard]] virtual std::optional<engine::Vector2> CardTapPoint(int cardId) const = 0;
     // Window pixels of the card's centre.
     [[nodiscard]] virtual std::optional<engine::Vector2> CardCenter(int cardId) const = 0;

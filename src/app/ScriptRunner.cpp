@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -33,17 +35,69 @@ bool ToInt(const std::string& text, int& out) {
     return true;
 }
 
+// A stored text as valid UTF-8: every byte that does not belong to a well-formed sequence becomes
+// the four characters "\xNN", so a record written by a damaged or foreign program stays readable.
+std::string EscapeInvalidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = byte(i);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                             : lead >= 0xF0 && lead <= 0xF4                                   ? 4
+                                                                                                              : 0;
+        // Overlong forms, surrogates and code points past U+10FFFF are refused by the second byte.
+        const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        bool valid = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = k == 1 ? byte(i + 1) >= low && byte(i + 1) <= high : (byte(i + k) & 0xC0) == 0x80;
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += fmt::format("\\x{:02X}", lead);
+            ++i;
+        }
+    }
+    return out;
+}
+
 void CollectTexts(const engine::Node& node, nlohmann::json& out) {
     if (!node.activeSelf()) return;
     if (auto* text = node.GetComponent<engine::Text>()) out[node.Path()] = text->text();
     for (auto& child : node.children()) CollectTexts(*child, out);
 }
 
+// What `click` would press now, in tree order.
+void CollectButtons(const engine::Node& node, nlohmann::json& out) {
+    if (!node.activeSelf()) return;
+    if (auto* button = node.GetComponent<engine::Button>(); button && button->IsInteractable())
+        out.push_back(node.Path());
+    for (auto& child : node.children()) CollectButtons(*child, out);
+}
+
+// Every node under `root`, the root itself left out.
+void VisitNodes(engine::Node& root, const std::function<void(engine::Node&)>& visit) {
+    for (auto& child : root.children()) {
+        visit(*child);
+        VisitNodes(*child, visit);
+    }
+}
+
+std::string Joined(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const auto& path : paths) text += (text.empty() ? "" : ", ") + path;
+    return text;
+}
+
 }  // namespace
 
 bool ScriptRunner::RunFile(const std::filesystem::path& file, std::string& error) {
+    // A folder opens as a stream that reads nothing, which would pass for an empty script.
+    std::error_code ec;
     std::ifstream in(file);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(file, ec)) {
         error = "cannot read the script " + file.string();
         return false;
     }
@@ -60,6 +114,10 @@ bool ScriptRunner::Run(std::istream& script, std::string& error) {
             return false;
         }
         if (quit_) break;
+    }
+    if (script.bad()) {
+        error = "the script could not be read to its end (after line " + std::to_string(number) + ")";
+        return false;
     }
     return true;
 }
@@ -90,13 +148,13 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     engine::Vector2 p, q;
     if (cmd == "wait") {
         double s = 0;
-        if (!want(1) || !ToNumber(w[1], s) || s < 0)
-            return error.empty() ? (error = "wait takes seconds", false) : false;
+        if (!want(1) || !ToNumber(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+            return error.empty() ? (error = "wait takes seconds from 0 to a day", false) : false;
         Wait(s);
     } else if (cmd == "frames") {
         int n = 0;
-        if (!want(1) || !ToInt(w[1], n) || n < 0)
-            return error.empty() ? (error = "frames takes a count", false) : false;
+        if (!want(1) || !ToInt(w[1], n) || n < 0 || n > int(kMaxWaitSeconds / kFrame))
+            return error.empty() ? (error = "frames takes a count up to a day's frames", false) : false;
         Frames(n);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         if (!want(2) || !point(1, p)) return false;
@@ -117,9 +175,9 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!want(1) || !ToInt(w[1], id))
             return error.empty() ? (error = cmd + " takes an id", false) : false;
         if (!needGame()) return false;
-        const auto at = cmd == "tap-card" ? hooks_.game->CardTapPoint(id) : hooks_.game->PileCenter(id);
+        const auto at = cmd == "tap-card" ? CardGrip(id, error) : hooks_.game->PileCenter(id);
         if (!at) {
-            error = "no such " + std::string(cmd == "tap-card" ? "card " : "pile ") + w[1] + " on the table";
+            if (error.empty()) error = "no such pile " + w[1] + " on the table";
             return false;
         }
         Tap(*at);
@@ -128,11 +186,12 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!want(2) || !ToInt(w[1], card) || !ToInt(w[2], pile))
             return error.empty() ? (error = "drag-card takes a card id and a pile id", false) : false;
         if (!needGame()) return false;
-        const auto grip = hooks_.game->CardTapPoint(card);
+        const auto grip = CardGrip(card, error);
+        if (!grip) return false;
         const auto centre = hooks_.game->CardCenter(card);
         const auto target = hooks_.game->PileTopCenter(pile);
-        if (!grip || !centre || !target) {
-            error = "no such card or pile on the table";
+        if (!centre || !target) {
+            error = "no such pile " + w[2] + " on the table";
             return false;
         }
         Drag(*grip, *grip + (*target - *centre), 0.3);
@@ -180,6 +239,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         }
         Frames(1);
     } else if (cmd == "quit") {
+        if (!want(0)) return false;
         quit_ = true;
     } else {
         error = "unknown command " + cmd;
@@ -246,19 +306,55 @@ void ScriptRunner::Drag(engine::Vector2 from, engine::Vector2 to, double seconds
     Release(to);
 }
 
-bool ScriptRunner::Click(const std::string& path, std::string& error) {
-    engine::Node* node = app_.FindByPath(path);
-    if (!node) {
-        error = "no node at " + path;
-        return false;
+std::optional<engine::Vector2> ScriptRunner::CardGrip(int card, std::string& error) const {
+    if (auto at = hooks_.game->CardTapPoint(card)) return at;
+    const std::string id = std::to_string(card);
+    error = hooks_.game->CardCenter(card)
+                ? "card " + id + " is wholly covered: no point of it takes the pointer"
+                : "no such card " + id + " on the table";
+    return std::nullopt;
+}
+
+engine::Node* ScriptRunner::ClickTarget(const std::string& path, std::string& error) const {
+    // Active nodes at the full path, active nodes whose path ends with it in whole names, hidden ones.
+    std::vector<engine::Node*> atPath, endingWith;
+    std::vector<std::string> hidden;
+    auto collect = [&](engine::Node& root) {
+        VisitNodes(root, [&](engine::Node& node) {
+            const std::string full = node.Path();
+            const bool exact = full == path;
+            if (!exact && !full.ends_with("/" + path)) return;
+            if (!node.activeInHierarchy())
+                hidden.push_back(full);
+            else
+                (exact ? atPath : endingWith).push_back(&node);
+        });
+    };
+    collect(app_.sceneRoot());
+    collect(app_.persistentRoot());
+    const auto& named = atPath.empty() ? endingWith : atPath;
+    if (named.size() == 1) return named.front();
+    if (named.empty()) {
+        error = "no active node at or ending with " + path;
+        if (!hidden.empty()) error += " (hidden: " + Joined(hidden) + ")";
+    } else {
+        std::vector<std::string> paths;
+        for (const engine::Node* node : named) paths.push_back(node->Path());
+        error = path + " names " + std::to_string(named.size()) + " active nodes: " + Joined(paths);
     }
+    return nullptr;
+}
+
+bool ScriptRunner::Click(const std::string& path, std::string& error) {
+    engine::Node* node = ClickTarget(path, error);
+    if (!node) return false;
     auto* button = node->GetComponent<engine::Button>();
     if (!button) {
-        error = path + " is not a button";
+        error = node->Path() + " is not a button";
         return false;
     }
-    if (!node->activeInHierarchy() || !button->isActiveAndEnabled() || !button->interactable) {
-        error = path + " cannot be clicked now (hidden or not interactable)";
+    if (!node->activeInHierarchy() || !button->IsInteractable()) {
+        error = node->Path() + " cannot be clicked now (hidden or not interactable)";
         return false;
     }
     button->Press();
@@ -273,6 +369,10 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectTexts(app_.sceneRoot(), texts);
     CollectTexts(app_.persistentRoot(), texts);
     out["texts"] = std::move(texts);
+    nlohmann::json buttons = nlohmann::json::array();
+    CollectButtons(app_.sceneRoot(), buttons);
+    CollectButtons(app_.persistentRoot(), buttons);
+    out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
     return out;
 }
@@ -280,8 +380,17 @@ nlohmann::json ScriptRunner::Dump() const {
 nlohmann::json ScriptRunner::PrefsDump() const {
     nlohmann::json out = nlohmann::json::object();
     // Not a structured binding: clang before 16 cannot capture one in the lambda (the fuzz build).
-    for (const auto& entry : app_.prefs().All())
-        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
+    for (const auto& entry : app_.prefs().All()) {
+        const std::string key = EscapeInvalidUtf8(entry.first);
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    out[key] = EscapeInvalidUtf8(v);
+                else
+                    out[key] = v;
+            },
+            entry.second);
+    }
     return out;
 }
 
@@ -289,6 +398,8 @@ bool ScriptRunner::WriteJson(const std::filesystem::path& file, const nlohmann::
                              std::string& error) const {
     std::ofstream out(file);
     out << value.dump(1) << '\n';
+    // Closed before the check: a full disk only shows when the buffer reaches the file.
+    out.close();
     if (!out) {
         error = "cannot write " + file.string();
         return false;

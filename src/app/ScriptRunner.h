@@ -7,14 +7,16 @@
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
 //
-// Coordinates are window pixels with the origin at the top left. '#' starts a comment. A bad line stops
-// the run with a message naming the line.
+// Coordinates are window pixels with the origin at the top left. tap-card and drag-card press where the
+// card itself takes the pointer; click takes a full node path or a path suffix that names exactly one
+// active node. '#' starts a comment. A bad line stops the run with a message naming the line.
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,8 @@ class ScriptRunner {
     [[nodiscard]] nlohmann::json PrefsDump() const;
 
     static constexpr float kFrame = 1.f / 60.f;
+    // The longest wait one line may ask for: a day of game time.
+    static constexpr double kMaxWaitSeconds = 86400;
 
   private:
     void Frames(int n);
@@ -67,6 +71,10 @@ class ScriptRunner {
     void Release(engine::Vector2 p);
     void Tap(engine::Vector2 p);
     void Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
+    // Where tap-card and drag-card press; none, with the reason, when the card cannot be pressed.
+    std::optional<engine::Vector2> CardGrip(int card, std::string& error) const;
+    // The active node at a full path, or else the one active node whose path ends with it.
+    engine::Node* ClickTarget(const std::string& path, std::string& error) const;
     bool Click(const std::string& path, std::string& error);
     bool WriteJson(const std::filesystem::path& file, const nlohmann::json& value, std::string& error) const;
 

@@ -1,5 +1,6 @@
 #include "app/TableHarness.h"
 
+#include "app/TapPoint.h"
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "flow/GameController.h"
@@ -32,16 +33,28 @@ engine::Vector2 Centre(const engine::Rect& r) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// Columns fan their cards downwards; every other pile stacks them in one place.
-bool IsFanned(const table::Stack& pile) {
-    const table::CardGame* game = table::ShareData::Get().currentGame;
-    return game && pile.id <= game->GetLastTableauId();
-}
+// The game screen's bars and their buttons, by path under the screen; their places follow the
+// orientation and the hand.
+constexpr const char* kBarWidgets[] = {"TopBar",
+                                       "BottomBar",
+                                       "BottomBar/BtnSetBottomUpDown",
+                                       "BottomBar/BtnShowTipGame",
+                                       "BottomBar/BtnOption",
+                                       "BottomBar/BtnTheme",
+                                       "BottomBar/BtnHint",
+                                       "BottomBar/BtnUndo",
+                                       "BtnAutoPlay"};
 
 }  // namespace
 
 engine::Vector2 TableHarness::ToWindow(engine::Vector2 world) const {
     return {world.x, float(app_.screen().height) - world.y};
+}
+
+nlohmann::json TableHarness::WindowRect(const engine::Node& node) const {
+    const engine::Rect r = node.WorldRect();
+    const engine::Vector2 topLeft = ToWindow({r.x, r.y + r.height});
+    return {topLeft.x, topLeft.y, r.width, r.height};
 }
 
 std::optional<engine::Vector2> TableHarness::CardCenter(int cardId) const {
@@ -53,16 +66,15 @@ std::optional<engine::Vector2> TableHarness::CardCenter(int cardId) const {
 std::optional<engine::Vector2> TableHarness::CardTapPoint(int cardId) const {
     const table::Card* card = CardById(cardId);
     if (!card || !card->stack || !card->node().activeInHierarchy()) return std::nullopt;
-    const engine::Rect rect = card->node().WorldRect();
-    if (card->IsTopCard()) return ToWindow(Centre(rect));
-    if (!IsFanned(*card->stack)) return std::nullopt;  // wholly under the card above
-    // The strip between this card's top edge and the top edge of the card above it.
-    const auto& list = card->stack->cardList;
-    const table::Card* above = list[std::size_t(card->GetIndexOnStack() + 1)];
-    const float top = rect.y + rect.height;
-    const engine::Rect next = above->node().WorldRect();
-    const float nextTop = next.y + next.height;
-    return ToWindow({rect.x + rect.width / 2, (top + nextTop) / 2});
+    // The controller takes a press inside the stock as a draw before it looks for a card, so a card
+    // elsewhere must be pressed outside the stock.
+    const table::CardGame* game = table::ShareData::Get().currentGame;
+    const bool onStock = card->stack->GetStackType() == table::StackType::Main;
+    const auto at = TapPoint::Find(app_, card->node(), [&](engine::Vector2 screen) {
+        return onStock || !game || !game->TestIfMainStackTouched(screen);
+    });
+    if (!at) return std::nullopt;
+    return ToWindow(*at);
 }
 
 std::optional<engine::Vector2> TableHarness::PileCenter(int pileId) const {
@@ -135,9 +147,20 @@ void TableHarness::Dump(nlohmann::json& out) const {
                              {"screen", {screen.x, screen.y}}});
         }
         const engine::Vector3 p = pile->node().localPosition();
-        piles.push_back({{"id", pile->id}, {"x", p.x}, {"y", p.y}, {"cards", std::move(cards)}});
+        piles.push_back({{"id", pile->id},
+                         {"x", p.x},
+                         {"y", p.y},
+                         {"rect", WindowRect(pile->node())},
+                         {"cards", std::move(cards)}});
     }
     out["piles"] = std::move(piles);
+    // Window rectangles (left, top, width, height) of the bars' pieces on show.
+    nlohmann::json bars = nlohmann::json::object();
+    for (const char* name : kBarWidgets)
+        if (const engine::Node* widget = game ? game->node().Find(name) : nullptr;
+            widget && widget->activeInHierarchy())
+            bars[name] = WindowRect(*widget);
+    out["bars"] = std::move(bars);
     // Ghost cards of a hint on show, with where their group is now (they glide to the target).
     nlohmann::json hints = nlohmann::json::array();
     for (const table::HintCards* hint : app_.FindObjectsOfType<table::HintCards>()) {

@@ -25,6 +25,8 @@ class TableHarness : public HarnessGame {
   private:
     // World (y up) to window pixels (y down).
     [[nodiscard]] engine::Vector2 ToWindow(engine::Vector2 world) const;
+    // [left, top, width, height] in window pixels.
+    [[nodiscard]] nlohmann::json WindowRect(const engine::Node& node) const;
     [[nodiscard]] static nlohmann::json OpenDialogs();
 
     engine::App& app_;

@@ -253,8 +253,7 @@ void UIGame::SetPlayBtnAnim(bool anim) {
     }
     // The pulse only scales, so the button's place in the bar is its rest position.
     pulse->DOPause();
-    const float rest = IsLandscape() ? kLandscapeButtonScale : 1.f;
-    pulse->node().SetLocalScale({rest, rest, 1});
+    pulse->node().SetLocalScale({1, 1, 1});
 }
 
 void UIGame::RefreshModeText() {
@@ -519,15 +518,10 @@ bool UIGame::IsLeftHand() const {
 }
 
 UIGame::RectOffset UIGame::GetGameTableRectOffset() const {
-    // Only an iOS device with a notch reserves room for it; the desktop and Android never do.
+    // Only an iOS device with a notch reserves room for it; the desktop and Android never do. The bars
+    // take no room: they lie over the table.
     table::ShareData::Get().HasNotch = false;
-    RectOffset offset;
-    // The button bar sits beside the table so no button ever covers a card.
-    if (IsLandscape())
-        (IsLeftHand() ? offset.left : offset.right) = kBarSize;
-    else
-        offset.bottom = kBarSize;
-    return offset;
+    return {};
 }
 
 void UIGame::SetupGameTableSize(bool updateTableSize) {
@@ -543,19 +537,27 @@ void UIGame::SetupGameTableSize(bool updateTableSize) {
     if (updateTableSize)
         flow::TableSize::SetGameTableSize(myOrientation,
                                           {offset.left, offset.right, offset.top, offset.bottom});
-    LayoutBars();
 }
 
 void UIGame::ChangeOrientation(flow::MyOrientation value, bool) {
     myOrientation = value;
     if (value == flow::MyOrientation::Auto) return;
-    StartRoutine(Relayout(value));
+    StartRoutine(Relayout(value, false));
 }
 
-engine::Routine UIGame::Relayout(flow::MyOrientation orientation) {
+void UIGame::OnResolutionChange() {
+    // The reference size follows the screen's proportions, so any new shape needs a new one; a turn
+    // alone measures the same in the portrait frame.
+    table::ShareData::RefreshReferenceScreenSize();
+    myOrientation =
+        app().screen().isLandscape() ? flow::MyOrientation::Landscape : flow::MyOrientation::Portrait;
+    StartRoutine(Relayout(myOrientation, true));
+}
+
+engine::Routine UIGame::Relayout(flow::MyOrientation orientation, bool updateTableSize) {
     co_await engine::WaitFixedStep();
     UpdateReferenceResolution();
-    SetupGameTableSize(false);
+    SetupGameTableSize(updateTableSize);
     co_await engine::WaitFixedStep();
     flow::GameController* controller = gameController.Get();
     if (!controller) co_return;
@@ -563,6 +565,8 @@ engine::Routine UIGame::Relayout(flow::MyOrientation orientation) {
         controller->ChangeLandscapeLayout();
     else
         controller->ChangePortraitLayout();
+    // The score block's corner depends on the card size just laid out.
+    LayoutBars();
 }
 
 void UIGame::ChangeOrientationOnSetting(flow::MyOrientation value) {
@@ -583,43 +587,85 @@ void UIGame::LayoutBars() {
     SetActive(mToggleUp, false);
     for (const auto& ref : animsBottom)
         if (engine::TweenAnimation* piece = ref.Get()) piece->DOKill();
-    const float bar = float(kBarSize);
-    const float side = left ? 0.f : 1.f;
-    if (engine::Node* top = topBar_.Get()) {
-        if (landscape) {
-            top->SetAnchors({side, 1}, {side, 1});
-            top->SetPivot({side, 1});
-            top->SetSizeDelta({bar, kLandscapeInfoHeight});
-        } else {
-            top->SetAnchors({0, 1}, {1, 1});
-            top->SetPivot({0.5f, 1});
-            top->SetSizeDelta({0, kPortraitInfoHeight});
-        }
-        top->SetAnchoredPosition({0, 0});
-        ArrangeChildren(*top, {"ModeName", "StatScore", "StatTime", "StatMove"}, landscape, false);
-    }
-    if (engine::Node* bottom = bottomBar_.Get()) {
-        if (landscape) {
-            bottom->SetAnchors({side, 0}, {side, 1});
-            bottom->SetPivot({side, 0});
-            bottom->SetSizeDelta({bar, -kLandscapeInfoHeight});
-            bottom->SetAnchoredPosition({0, 0});
-        } else {
-            bottom->SetAnchors({0, 0}, {1, 0});
-            bottom->SetPivot({0.5f, 0});
-            bottom->SetSizeDelta({0, bar});
-            bottom->SetAnchoredPosition({0, 0});
-        }
-        // The buttons used most sit nearest the playing thumb.
-        ArrangeChildren(*bottom, {"BtnShowTipGame", "BtnOption", "BtnTheme", "BtnHint", "BtnUndo"}, landscape,
-                        left != landscape);
-    }
-    SetActive(toggleButton_, !landscape);
+    if (engine::Node* top = topBar_.Get()) LayoutScoreBar(*top, landscape, left);
+    if (engine::Node* bottom = bottomBar_.Get()) LayoutButtonBar(*bottom, landscape, left);
     if (engine::Node* autoPlay = mBtnAutoPlay.Get()) {
         autoPlay->SetAnchors({0.5f, 0}, {0.5f, 0});
         autoPlay->SetPivot({0.5f, 0});
-        const float tableCentre = landscape ? (left ? bar / 2 : -bar / 2) : 0.f;
-        autoPlay->SetAnchoredPosition({tableCentre, landscape ? 24.f : bar + 24.f});
+        autoPlay->SetAnchoredPosition({0, kBarSize + 24});
+    }
+}
+
+void UIGame::LayoutScoreBar(engine::Node& top, bool landscape, bool left) {
+    static constexpr std::pair<std::string_view, std::string_view> kStats[] = {
+        {"StatScore", "textScore"}, {"StatTime", "textTime"}, {"StatMove", "textMove"}};
+    for (const auto& [stat, value] : kStats)
+        if (engine::Node* node = top.Find(stat)) ShapeStat(*node, value, landscape);
+    if (engine::Node* mode = top.Find("ModeName"))
+        mode->SetSizeDelta(landscape ? engine::Vector2{kLandscapeInfoWidth - 16, kLandscapeInfoRow}
+                                     : engine::Vector2{170, 84});
+    if (!landscape) {
+        top.SetAnchors({0, 1}, {1, 1});
+        top.SetPivot({0.5f, 1});
+        top.SetSizeDelta({0, kPortraitInfoHeight});
+        top.SetAnchoredPosition({0, 0});
+        top.SetLocalScale({1, 1, 1});
+        ArrangeChildren(top, {"ModeName", "StatScore", "StatTime", "StatMove"}, false, false);
+        return;
+    }
+    // The corner above the waste, on the stock's side: the table's top edge down to the waste's top.
+    const float side = left ? 0.f : 1.f;
+    const float height = 4 * kLandscapeInfoRow + 12;
+    const float room =
+        float(table::ShareData::GetGameTableHeight(true)) / 2 - float(table::Card::height()) - 4;
+    const float scale = std::clamp(room / height, 0.5f, 1.f);
+    top.SetAnchors({side, 1}, {side, 1});
+    top.SetPivot({side, 1});
+    top.SetSizeDelta({kLandscapeInfoWidth, height});
+    top.SetAnchoredPosition({0, 0});
+    top.SetLocalScale({scale, scale, 1});
+    ArrangeChildren(top, {"ModeName", "StatScore", "StatTime", "StatMove"}, true, false);
+}
+
+void UIGame::LayoutButtonBar(engine::Node& bottom, bool landscape, bool left) {
+    if (landscape) {
+        bottom.SetAnchors({0.5f, 0}, {0.5f, 0});
+        bottom.SetSizeDelta({kLandscapeBarWidth, kBarSize});
+    } else {
+        bottom.SetAnchors({0, 0}, {1, 0});
+        bottom.SetSizeDelta({0, kBarSize});
+    }
+    bottom.SetPivot({0.5f, 0});
+    bottom.SetAnchoredPosition({0, 0});
+    // The buttons used most sit nearest the playing thumb: a left hand sees the row mirrored.
+    ArrangeChildren(bottom, {"BtnShowTipGame", "BtnOption", "BtnTheme", "BtnHint", "BtnUndo"}, false, left);
+    // The slide toggle sits on the bar's top edge at the hand's side, so it slides away with the bar
+    // and stays in reach at the screen's edge.
+    if (engine::Node* toggle = toggleButton_.Get()) {
+        const float side = left ? 0.f : 1.f;
+        toggle->SetActive(true);
+        toggle->SetAnchors({side, 1}, {side, 1});
+        toggle->SetPivot({side, 0});
+        toggle->SetAnchoredPosition({left ? 16.f : -16.f, 0});
+    }
+}
+
+void UIGame::ShapeStat(engine::Node& stat, std::string_view value, bool asRow) {
+    auto place = [](engine::Node* node, engine::Vector2 at, engine::Vector2 size) {
+        if (!node) return;
+        node->SetAnchoredPosition(at);
+        node->SetSizeDelta(size);
+    };
+    engine::Node* caption = stat.Find("Label");
+    engine::Node* number = stat.Find(value);
+    if (asRow) {
+        stat.SetSizeDelta({kLandscapeInfoWidth - 16, kLandscapeInfoRow});
+        place(caption, {-46, 0}, {88, 26});
+        place(number, {42, 0}, {96, 40});
+    } else {
+        stat.SetSizeDelta({170, 84});
+        place(caption, {0, 18}, {170, 26});
+        place(number, {0, -14}, {170, 40});
     }
 }
 
@@ -635,9 +681,7 @@ void UIGame::ArrangeChildren(engine::Node& bar, std::initializer_list<std::strin
         const engine::Vector2 anchor = vertical ? engine::Vector2{0.5f, 1 - at} : engine::Vector2{at, 0.5f};
         items[i]->SetAnchors(anchor, anchor);
         items[i]->SetAnchoredPosition({0, 0});
-        // The landscape side bar is shorter than the row of buttons is wide.
-        const float scale = vertical && bar.name() == "BottomBar" ? kLandscapeButtonScale : 1.f;
-        items[i]->SetLocalScale({scale, scale, 1});
+        items[i]->SetLocalScale({1, 1, 1});
     }
 }
 

@@ -35,11 +35,16 @@ class UIGame : public UIDialog {
     static constexpr float kWinDialogDelay = 0.2f;
     static constexpr int kWinCoins = 3;
     static constexpr int kNotchOffset = 50;
-    // The button bar's room beside the table: below it in portrait, at the hand's side in landscape.
-    static constexpr int kBarSize = 130;
-    static constexpr float kPortraitInfoHeight = 92;    // the score bar over the table's top margin
-    static constexpr float kLandscapeInfoHeight = 280;  // the score block atop the landscape side bar
-    static constexpr float kLandscapeButtonScale = 0.78f;
+    // The bars lie over the table, which keeps the whole screen: the score bar over the table's top
+    // margin, the button bar along the bottom, where only long columns reach and whence the player can
+    // slide it away.
+    static constexpr float kBarSize = 130;
+    static constexpr float kPortraitInfoHeight = 92;
+    // Landscape: the button bar spans the middle columns only, clear of the stock and the foundations
+    // at the sides; the score block fills the corner above the waste.
+    static constexpr float kLandscapeBarWidth = 660;
+    static constexpr float kLandscapeInfoWidth = 200;
+    static constexpr float kLandscapeInfoRow = 44;
 
     // Insets of the table panel, in reference units.
     struct RectOffset {
@@ -114,6 +119,9 @@ class UIGame : public UIDialog {
     void UpdateReferenceResolution();
     [[nodiscard]] RectOffset GetGameTableRectOffset() const;
     void SetupGameTableSize(bool updateTableSize);
+    // The screen changed size: a turn, a resized window, a split screen or a folding phone. Measures the
+    // reference size and the table again and lays everything out for the new shape.
+    void OnResolutionChange();
 
     // The card table's element (parent of the piles and cards).
     [[nodiscard]] engine::Node* cardTable() const { return cardTable_.Get(); }
@@ -132,7 +140,7 @@ class UIGame : public UIDialog {
 
   private:
     engine::Routine DelayedSetup();
-    engine::Routine Relayout(flow::MyOrientation orientation);
+    engine::Routine Relayout(flow::MyOrientation orientation, bool updateTableSize);
     engine::Routine WinDialogAfterDelay();
     void BindButtons();
     void FirstStartGame();
@@ -141,12 +149,16 @@ class UIGame : public UIDialog {
     void WinSequence();
     void FinishDailyChallenge();
     void SetupOrientation();
-    // Bars around the table for the orientation and hand.
+    // Bars over the table for the orientation and hand; a left hand mirrors the right hand's screen.
     void LayoutBars();
+    void LayoutScoreBar(engine::Node& top, bool landscape, bool left);
+    void LayoutButtonBar(engine::Node& bottom, bool landscape, bool left);
     [[nodiscard]] bool IsLeftHand() const;
     // Spreads the named children evenly along the bar, in that order or reversed.
     static void ArrangeChildren(engine::Node& bar, std::initializer_list<std::string_view> names,
                                 bool vertical, bool reversed);
+    // A score entry as a caption over its value (portrait) or as one row, caption then value.
+    static void ShapeStat(engine::Node& stat, std::string_view value, bool asRow);
     [[nodiscard]] static bool TemplateExists(const char* name);
 
     engine::WeakRef<engine::Node> cardTable_;

@@ -139,6 +139,13 @@ int ShareData::GetReferenceScreenHeight() {
     return Get().referenceScreenHeight;
 }
 
+void ShareData::RefreshReferenceScreenSize() {
+    auto& share = Get();
+    share.referenceScreenWidth = 0;
+    share.referenceScreenHeight = 0;
+    ComputeReference(share);
+}
+
 int ShareData::GetGameTableWidth(bool isLandscape) {
     return isLandscape ? Get().gameTableHeight : Get().gameTableWidth;
 }

@@ -94,6 +94,9 @@ class ShareData {
     // ---- layout
     [[nodiscard]] static int GetReferenceScreenWidth();
     [[nodiscard]] static int GetReferenceScreenHeight();
+    // Measures the reference size again from the screen as it is now. A turn keeps it (it is kept in the
+    // portrait frame), but a window resized to another shape, a split screen or a folding phone changes it.
+    static void RefreshReferenceScreenSize();
     [[nodiscard]] static int GetGameTableWidth(bool isLandscape);
     [[nodiscard]] static int GetGameTableHeight(bool isLandscape);
     static void UpdateStackSpacing();

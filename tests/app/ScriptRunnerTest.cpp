@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/App.h"
@@ -10,7 +11,9 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
@@ -65,13 +68,38 @@ TEST_F(HarnessWorld, ABadLineStopsTheRunAndIsNamed) {
     EXPECT_NE(error.find("unknown command jump"), std::string::npos) << error;
     EXPECT_EQ(frames, 2);  // nothing after the bad line ran
 
-    const char* bad[] = {"wait",       "wait -1",  "frames x",   "tap 1",
-                         "drag 1 2 3", "key home", "tap-card 3", "click Nowhere"};
+    const char* bad[] = {"wait",          "wait -1",        "frames x",       "tap 1",
+                         "drag 1 2 3",    "key home",       "tap-card 3",     "click Nowhere",
+                         "quit extra",    "wait 1e12",      "wait 86401",     "frames 999999999",
+                         "dump /dev/full", "prefs /dev/full", "screen 720x1280x3"};
     for (const char* line : bad) {
         std::string why;
         EXPECT_FALSE(runner.RunLine(line, why)) << line;
         EXPECT_FALSE(why.empty()) << line;
     }
+}
+
+TEST_F(HarnessWorld, AScriptThatCannotBeReadIsAnErrorNotAnEmptyRun) {
+    std::string error;
+    EXPECT_FALSE(runner.RunFile(dir.path(), error)) << "a folder";
+    EXPECT_NE(error.find(dir.path().string()), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(runner.RunFile(dir / "missing.txt", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HarnessWorld, PrefsWritesStoredBytesThatAreNotUtf8Escaped) {
+    app.prefs().SetString("valid", "caf\xc3\xa9 \xe7\x89\x8c");
+    app.prefs().SetString("broken", std::string("a\xff\xc3(\xed\xa0\x80z", 8));
+    app.prefs().SetString(std::string("key\xfe"), "v");
+    std::string error;
+    ASSERT_TRUE(Run("prefs " + (dir / "prefs.json").string() + "\n", error)) << error;
+    std::ifstream in(dir / "prefs.json");
+    const auto written = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["valid"], "caf\xc3\xa9 \xe7\x89\x8c");
+    EXPECT_EQ(written["broken"], "a\\xFF\\xC3(\\xED\\xA0\\x80z");
+    EXPECT_EQ(written["key\\xFE"], "v");
 }
 
 TEST_F(HarnessWorld, WaitStepsTheVirtualClockAtSixtyFramesASecond) {
@@ -127,4 +155,96 @@ TEST_F(HarnessWorld, BackgroundAndForegroundPauseTheApp) {
     EXPECT_TRUE(app.isPaused());
     ASSERT_TRUE(runner.RunLine("foreground", error));
     EXPECT_FALSE(app.isPaused());
+}
+
+namespace {
+
+// A screen with two button bars (the side one hidden), a dialog of its own, a switched-off button, a
+// dialog fading out, a label, and a button at the top of the tree.
+struct ButtonsWorld : HarnessWorld {
+    std::map<std::string, int> clicks;  // by full path
+
+    Node& AddButton(Node& parent, const std::string& name) {
+        Node& node = parent.CreateChild(name);
+        node.AddComponent<Button>()->onClick.AddListener([this, &node] { ++clicks[node.Path()]; });
+        return node;
+    }
+
+    ButtonsWorld() {
+        Node& game = app.CreateNode("UIControl").CreateChild("Canvas").CreateChild("UIGame");
+        Node& bottom = game.CreateChild("BottomBar");
+        AddButton(bottom, "BtnUndo");
+        AddButton(bottom, "BtnHint");
+        Node& side = game.CreateChild("SideBar");
+        AddButton(side, "BtnUndo");
+        side.SetActive(false);
+        AddButton(game, "BtnAutoPlay").GetComponent<Button>()->interactable = false;
+        game.CreateChild("textScore").AddComponent<Text>("0");
+        Node& tip = app.CreateNode("UITipWin");
+        AddButton(tip, "BtnHint");
+        Node& fading = app.CreateNode("UITipSetting");
+        fading.AddComponent<CanvasGroup>()->interactable = false;
+        AddButton(fading, "BtnClose");
+        AddButton(app.sceneRoot(), "BtnClose");  // a whole path that also ends another
+    }
+};
+
+}  // namespace
+
+TEST_F(ButtonsWorld, ClickTakesAFullPathOrASuffixNamingOneActiveNode) {
+    const std::string undo = "UIControl/Canvas/UIGame/BottomBar/BtnUndo";
+    struct Case {
+        std::string line;
+        std::string pressed;  // full path; empty when the line must fail
+        std::vector<std::string> inError;
+    };
+    const Case cases[] = {
+        {"click " + undo, undo, {}},
+        {"click BtnUndo", undo, {}},  // the side bar's is hidden
+        {"click BottomBar/BtnUndo", undo, {}},
+        {"click BtnHint",
+         "",
+         {"BtnHint names 2 active nodes", "UIControl/Canvas/UIGame/BottomBar/BtnHint", "UITipWin/BtnHint"}},
+        {"click tnUndo", "", {"no active node at or ending with tnUndo"}},  // whole names only
+        {"click BtnNowhere", "", {"no active node at or ending with BtnNowhere"}},
+        {"click SideBar/BtnUndo",
+         "",
+         {"no active node", "(hidden: UIControl/Canvas/UIGame/SideBar/BtnUndo)"}},
+        {"click UIControl/Canvas/UIGame/SideBar/BtnUndo",
+         "",
+         {"no active node at or ending with", "(hidden: UIControl/Canvas/UIGame/SideBar/BtnUndo)"}},
+        {"click BtnAutoPlay", "", {"UIControl/Canvas/UIGame/BtnAutoPlay cannot be clicked now"}},
+        {"click BtnClose", "BtnClose", {}},
+        {"click UITipSetting/BtnClose", "", {"UITipSetting/BtnClose cannot be clicked now"}},
+        {"click textScore", "", {"UIControl/Canvas/UIGame/textScore is not a button"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        clicks.clear();
+        std::string error;
+        EXPECT_EQ(Run("# first line\n" + c.line + "\n", error), !c.pressed.empty()) << error;
+        if (c.pressed.empty()) {
+            EXPECT_TRUE(clicks.empty());
+            EXPECT_NE(error.find("script line 2: "), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(clicks, (std::map<std::string, int>{{c.pressed, 1}}));
+        }
+        for (const auto& part : c.inError) EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+}
+
+TEST_F(ButtonsWorld, DumpListsTheButtonsThatClickCanPressNow) {
+    const auto file = dir / "d.json";
+    std::string error;
+    ASSERT_TRUE(Run("dump " + file.string() + "\n", error)) << error;
+    const auto dump = nlohmann::json::parse(std::ifstream(file));
+    EXPECT_EQ(dump["buttons"], nlohmann::json::array({"UIControl/Canvas/UIGame/BottomBar/BtnUndo",
+                                                      "UIControl/Canvas/UIGame/BottomBar/BtnHint",
+                                                      "UITipWin/BtnHint", "BtnClose"}));
+    for (const auto& path : dump["buttons"]) {
+        SCOPED_TRACE(path.get<std::string>());
+        clicks.clear();
+        EXPECT_TRUE(runner.RunLine("click " + path.get<std::string>(), error)) << error;
+        EXPECT_EQ(clicks[path], 1);
+    }
 }

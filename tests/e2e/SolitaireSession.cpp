@@ -34,6 +34,7 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
                                   : "'";
     command += binary_.string() + (window_ ? "'" : "' --headless") + " --seed 7 --now " + now_ +
                " --data-dir '" + dataDir_.string() + "' --script '" + script.string() + "'";
+    if (!screen_.empty()) command += " --screen " + screen_;
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

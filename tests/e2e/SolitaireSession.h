@@ -26,6 +26,8 @@ class SolitaireSession {
     void SetPref(const std::string& key, const std::string& value) { prefs_.emplace_back(key, value); }
     // The local clock at the start of later runs ("YYYY-MM-DDTHH:MM:SS").
     void SetNow(std::string now) { now_ = std::move(now); }
+    // Later runs start on a device of that screen size (pixels) instead of the default phone.
+    void SetScreen(int width, int height) { screen_ = std::to_string(width) + "x" + std::to_string(height); }
     // Later runs open the game's window on a virtual display instead of running headless.
     void InWindow() { window_ = true; }
     // Whether a virtual display can be had here (xvfb-run on the PATH).
@@ -43,6 +45,7 @@ class SolitaireSession {
     std::string log_;
     bool window_ = false;
     std::string now_ = "2026-03-02T10:00:00";
+    std::string screen_;
     std::vector<std::pair<std::string, std::string>> prefs_;
 };
 

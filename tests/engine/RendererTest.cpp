@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +156,41 @@ TEST_F(RenderWorld, TextIsPlacedByItsAlignment) {
     EXPECT_EQ(litIn(150, 0, 200, 100), 0);  // none on the right
 }
 
+// Best fit shrinks a text only as far as it must: to the largest whole pixel size that fits its rect, and
+// no further (steps of a tenth left labels up to a tenth smaller than their neighbours).
+TEST_F(RenderWorld, BestFitTakesTheLargestSizeThatFits) {
+    TTF_Font* probe[64] = {};
+    auto width = [&](const std::string& s, int px) {
+        if (!probe[px]) probe[px] = TTF_OpenFont((dir.path() / "Fonts/DejaVuSans.ttf").string().c_str(), px);
+        int w = 0, h = 0;
+        TTF_SizeUTF8(probe[px], s.c_str(), &w, &h);
+        return w;
+    };
+    struct Case {
+        const char* text;
+        float boxWidth;
+    };
+    for (const Case& c : {Case{"Настройки", 110}, Case{"Подсказка", 97}, Case{"Nouveau", 92},
+                          Case{"Hint", 70}, Case{"Movimientos", 61}}) {
+        SCOPED_TRACE(c.text);
+        auto& box = Box("fit", {0, 0, c.boxWidth, 60});
+        auto* text = box.AddComponent<Text>(c.text);
+        text->bestFit = true;
+        text->maxSize = 40;
+        text->minSize = 8;
+        text->wrap = false;
+        const auto fit = renderer->FitText(*text);
+        ASSERT_TRUE(fit);
+        EXPECT_LE(fit->width, int(c.boxWidth));
+        EXPECT_EQ(fit->width, width(c.text, fit->pixelSize));
+        EXPECT_LT(fit->pixelSize, 40) << "each case is too wide at the largest size";
+        EXPECT_GT(width(c.text, fit->pixelSize + 1), int(c.boxWidth)) << "one pixel larger would not fit";
+        box.Destroy();
+    }
+    for (TTF_Font* font : probe)
+        if (font) TTF_CloseFont(font);
+}
+
 TEST_F(RenderWorld, NineSliceKeepsItsBordersWhenStretched) {
     for (bool rotated : {false, true}) {  // the upright fast path and the general triangles agree
         auto& image = ImageBox("panel", {20, 20, 60, 40}, {1, 1, 1, 1});
@@ -222,4 +258,16 @@ TEST_F(RenderWorld, ParticlesWithoutASpriteAreSquaresAndAMissingSpriteDrawsNothi
     Draw();
     EXPECT_TRUE(Near(At(50, 50), 255, 255, 0));
     EXPECT_TRUE(Near(At(150, 50), 0, 0, 0));
+}
+
+TEST_F(RenderWorld, AScreenshotThatCannotReachTheDiskIsAFailure) {
+    renderer->Render();
+    std::string error;
+    ASSERT_TRUE(target->SavePng(dir / "shot.png", error)) << error;
+    EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 0u);
+    for (const std::filesystem::path& bad : {std::filesystem::path("/dev/full"), dir / "no-folder" / "shot.png"}) {
+        error.clear();
+        EXPECT_FALSE(target->SavePng(bad, error)) << bad;
+        EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+    }
 }

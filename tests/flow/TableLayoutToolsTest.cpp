@@ -57,6 +57,28 @@ TEST(ReferenceResolutionTest, IsComputedOnceAndKeptAfterTheScreenTurns) {
     EXPECT_EQ(ShareData::GetReferenceScreenHeight(), 1560);
 }
 
+TEST(ReferenceResolutionTest, IsMeasuredAgainWhenTheScreenChangesShape) {
+    struct Case {
+        int width, height, refWidth, refHeight;
+    };
+    // From a tall phone: a turn measures the same; a tablet, a split screen and a 4:3 window do not.
+    const Case cases[] = {
+        {2340, 1080, 720, 1560},
+        {1536, 2048, 960, 1280},
+        {1080, 1200, 1152, 1280},
+        {1024, 768, 960, 1280},
+    };
+    for (const Case& c : cases) {
+        engine::App app(ScreenOf(1080, 2340));
+        EXPECT_EQ(ShareData::GetReferenceScreenHeight(), 1560);
+        app.screen().width = c.width;
+        app.screen().height = c.height;
+        ShareData::RefreshReferenceScreenSize();
+        EXPECT_EQ(ShareData::GetReferenceScreenWidth(), c.refWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(ShareData::GetReferenceScreenHeight(), c.refHeight) << c.width << "x" << c.height;
+    }
+}
+
 TEST(TableSizeTest, InsetsComeOffThePortraitFrameByOrientation) {
     engine::App app(ScreenOf(1080, 2340));
     TableSize::SetGameTableSize(MyOrientation::Portrait, {});

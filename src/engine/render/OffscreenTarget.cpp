@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -43,12 +47,38 @@ SDL_Color OffscreenTarget::PixelAt(int x, int y) const {
     return c;
 }
 
-bool OffscreenTarget::SavePng(const std::filesystem::path& file, std::string& error) const {
-    if (!surface_ || IMG_SavePNG(surface_, file.string().c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + SDL_GetError();
+namespace {
+
+// IMG_SavePNG does not look at whether the file could be flushed and closed, so a full disk (or
+// /dev/full) would pass for a written picture. The file is ours here, and its close is checked.
+bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    return true;
+    SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+    bool ok = stream && IMG_SavePNG_RW(surface, stream, 0) == 0;
+    if (!ok) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    if (stream) SDL_RWclose(stream);
+    const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+    const int savedErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (ok && !(flushed && closed)) {
+        error = "cannot write " + file.string() + ": " + std::strerror(flushed ? errno : savedErrno);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool OffscreenTarget::SavePng(const std::filesystem::path& file, std::string& error) const {
+    if (!surface_) {
+        error = "cannot write " + file.string() + ": nothing drawn";
+        return false;
+    }
+    return WritePng(surface_, file, error);
 }
 
 bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
@@ -62,10 +92,9 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, 
         error = SDL_GetError();
         return false;
     }
-    const bool ok =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!ok) error = "cannot write " + file.string() + ": " + SDL_GetError();
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("cannot read the window: ") + SDL_GetError();
+    ok = ok && WritePng(shot, file, error);
     SDL_FreeSurface(shot);
     return ok;
 }

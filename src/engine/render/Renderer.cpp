@@ -394,29 +394,62 @@ void Renderer::DrawParticles(const ParticleSystem& system) {
                        indices_.data(), int(indices_.size()));
 }
 
+// Pixels per local unit along x: a text is rendered at the size it appears on screen.
+float Renderer::TextScale(const Affine2& m) {
+    return std::sqrt(m.a * m.a + m.b * m.b);
+}
+
+int Renderer::TextPixelSize(const Text& text, float scale) {
+    const Rect r = text.node().rect();
+    const int boxW = int(r.width * scale), boxH = int(r.height * scale);
+    const bool bold = text.style == Text::Style::Bold;
+    if (!text.bestFit) return std::max(1, int(float(text.fontSize) * scale + 0.5f));
+    const int maxPx = std::max(1, int(float(text.maxSize) * scale + 0.5f));
+    const int minPx = std::min(maxPx, std::max(1, int(float(text.minSize) * scale)));
+    auto fits = [&](int px) {
+        int w = 0, h = 0;
+        return !texts_.Measure(text.text(), px, text.wrap ? boxW : 0, bold, w, h) || (w <= boxW && h <= boxH);
+    };
+    if (fits(maxPx)) return maxPx;
+    // The largest whole pixel size that fits: a text shrinks no further than it must, so labels side by
+    // side stay as alike as their lengths allow.
+    int fitting = minPx, tooBig = maxPx;
+    while (tooBig - fitting > 1) {
+        const int mid = (fitting + tooBig) / 2;
+        (fits(mid) ? fitting : tooBig) = mid;
+    }
+    return fitting;
+}
+
+int Renderer::TextWrapWidth(const Text& text, float scale) {
+    const int boxW = int(text.node().rect().width * scale);
+    return text.wrap && boxW > 0 ? boxW : 0;
+}
+
+std::optional<Renderer::TextFit> Renderer::FitText(const Text& text) {
+    const float scale = TextScale(text.node().LocalToWorldMatrix());
+    if (text.text().empty() || scale <= 0) return std::nullopt;
+    TextFit fit;
+    fit.pixelSize = TextPixelSize(text, scale);
+    fit.wrapWidth = TextWrapWidth(text, scale);
+    fit.scale = scale;
+    if (!texts_.Measure(text.text(), fit.pixelSize, fit.wrapWidth, text.style == Text::Style::Bold, fit.width,
+                        fit.height))
+        return std::nullopt;
+    return fit;
+}
+
 void Renderer::DrawText(const Text& text) {
     if (text.text().empty()) return;
     const float alpha = text.EffectiveAlpha();
     if (alpha <= 0.001f) return;
-    const Node& node = text.node();
-    const Affine2 m = node.LocalToWorldMatrix();
-    // Pixels per local unit along x: the text is rendered at the size it appears on screen.
-    const float scale = std::sqrt(m.a * m.a + m.b * m.b);
+    const Affine2 m = text.node().LocalToWorldMatrix();
+    const float scale = TextScale(m);
     if (scale <= 0) return;
-    const Rect r = node.rect();
-    const int boxW = int(r.width * scale), boxH = int(r.height * scale);
     const bool bold = text.style == Text::Style::Bold;
-    int px = int(float(text.fontSize) * scale + 0.5f);
-    if (text.bestFit) {
-        px = int(float(text.maxSize) * scale + 0.5f);
-        const int minPx = std::max(1, int(float(text.minSize) * scale));
-        int w = 0, h = 0;
-        while (px > minPx && texts_.Measure(text.text(), px, text.wrap ? boxW : 0, bold, w, h) &&
-               (w > boxW || h > boxH))
-            px = std::max(minPx, px * 9 / 10);
-    }
-    const auto* entry = texts_.Get(text.text(), std::max(px, 1), text.wrap && boxW > 0 ? boxW : 0, bold);
+    const auto* entry = texts_.Get(text.text(), TextPixelSize(text, scale), TextWrapWidth(text, scale), bold);
     if (!entry) return;
+    const Rect r = text.node().rect();
     const float w = float(entry->width) / scale, h = float(entry->height) / scale;
     const int align = int(text.alignment);
     const int column = align % 3, row = align / 3;  // row 0 upper, 1 middle, 2 lower

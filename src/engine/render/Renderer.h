@@ -47,6 +47,16 @@ class Renderer {
         float left = 0, right = 0, top = 0, bottom = 0;  // nine-slice borders in pixels
         float pixelsPerUnit = 1;                         // atlas pixels per reference unit
     };
+    // How a text is drawn: the pixel size (its font size, or with best fit the largest step that fits its
+    // rect) and the size of the rendered block in pixels; none when there is nothing to draw.
+    struct TextFit {
+        int pixelSize = 0;
+        int wrapWidth = 0;  // 0: one line
+        int width = 0, height = 0;
+        float scale = 1;  // screen pixels per local unit of the text's node
+    };
+    [[nodiscard]] std::optional<TextFit> FitText(const Text& text);
+
     // The frame of a sprite, or nullptr when the atlas or the frame does not exist (logged once).
     const SpriteFrame* FindSprite(const std::string& atlas, const std::string& name);
 
@@ -58,6 +68,9 @@ class Renderer {
     void SetClip(const std::optional<Rect>& clip);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
+    [[nodiscard]] static float TextScale(const Affine2& m);
+    [[nodiscard]] int TextPixelSize(const Text& text, float scale);
+    [[nodiscard]] static int TextWrapWidth(const Text& text, float scale);
     void DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color);
     void DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& points,
                      const std::vector<Vector2>& uvs, SDL_Color color);

@@ -1,14 +1,19 @@
 #pragma once
 // Rendered texts as textures. A text is rendered again only when its string, font, size, wrap width or
-// style change; the cache keeps the most recently used entries up to a fixed count.
+// style change; the cache keeps the most recently used entries up to a fixed count. Each glyph comes from
+// the first of the game's fonts that has it (FontChain); a glyph none has is logged once per text.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
 #include <list>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/FontChain.h"
 
 namespace engine {
 
@@ -29,15 +34,16 @@ class TextCache {
     // Size of the text without rendering it, for best-fit shrinking.
     bool Measure(const std::string& text, int pixelSize, int wrapWidth, bool bold, int& w, int& h);
 
-    [[nodiscard]] static bool NeedsCjkFont(const std::string& utf8);
+    [[nodiscard]] FontChain& fonts() { return fonts_; }
 
   private:
-    TTF_Font* Font(bool cjk, int pixelSize, bool bold);
+    SDL_Surface* Render(const std::string& text, int pixelSize, int wrapWidth, bool bold);
+    void ReportMissingGlyphs(const std::string& text, const std::vector<char32_t>& missing);
     void Evict();
 
     SDL_Renderer* renderer_;
-    std::filesystem::path fontsDir_;
-    std::unordered_map<std::string, TTF_Font*> fonts_;
+    FontChain fonts_;
+    std::set<std::string> reportedTexts_;
     std::list<std::string> lru_;
     struct Slot {
         Entry entry;

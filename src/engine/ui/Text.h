@@ -1,6 +1,7 @@
 #pragma once
-// A text drawn on the node's rect, with alignment and best-fit shrinking. Chinese, Japanese and Korean
-// texts are drawn with the CJK font; everything else with the default font.
+// A text drawn on the node's rect, with alignment and best-fit shrinking. Korean texts are drawn with the
+// Korean font, Chinese and Japanese with the CJK font, everything else with the default font; a glyph the
+// chosen font lacks comes from another of the game's fonts.
 
 #include <string>
 
