@@ -160,9 +160,11 @@ TEST_F(DailyCalendarE2E, PagingStopsAtTheFirstAndTheLastMonth) {
     EXPECT_EQ(WEXITSTATUS(session.Run(
                   {kLoaded, kOpen, "wait 1", kPreview, "wait 0.2", kPreview, "wait 0.2", kPreview})),
               2);
-    EXPECT_TRUE(session.LogContains("mButtonPreview cannot be clicked now"));
+    EXPECT_TRUE(session.LogContains(
+        "(hidden: UIControl/CanvasFloat/UITipDaily/Fit/Panel/Calendar/MonthBar/mButtonPreview)"));
     EXPECT_EQ(WEXITSTATUS(session.Run({kLoaded, kOpen, "wait 1", kNext})), 2);
-    EXPECT_TRUE(session.LogContains("mButtonNext cannot be clicked now"));
+    EXPECT_TRUE(session.LogContains(
+        "(hidden: UIControl/CanvasFloat/UITipDaily/Fit/Panel/Calendar/MonthBar/mButtonNext)"));
 }
 
 TEST_F(DailyCalendarE2E, AStoredMonthThatCannotBeRightShowsWhatItsIdSaysAndLogsWhatWasIgnored) {
