@@ -163,6 +163,47 @@ TEST_F(WinDialogE2E, TheFifthWinOfTheDayWithAFullQueueUnlocksItsFirstThemeAndOpe
                 session.LogContains("template not found: Prefabs/UITipNewSkin"));
 }
 
+TEST_F(WinDialogE2E, TheSixthAndEleventhWinsStartTheNextMilestone) {
+    struct Case {
+        int before;
+        const char* from;
+        const char* to;
+    };
+    for (const Case& c : {Case{5, "5 / 10", "6 / 10"}, Case{10, "10 / 15", "11 / 15"}}) {
+        SCOPED_TRACE(c.before);
+        testing_support::TempDir own;
+        SolitaireSession run{GameBinary(), own.path() / "data"};
+        OneAutoCompleteAway().StoreIn(run);
+        run.SetPref("DataGameUserSave", R"({"finishDailyTime":2,"finishDailyMonth":3,"dayTime":1})");
+        run.SetPref("DataDailyGiftSave", fmt::format(R"({{"oneDayTimes":{},"oneDayAdTimes":0}})", c.before));
+        std::vector<std::string> script = {kRestored, kAutoPlay, "wait 4"};
+        for (int i = 0; i < 30; ++i) {
+            script.push_back("frames 3");
+            script.push_back("dump f" + std::to_string(i));
+        }
+        script.push_back("wait 2");
+        script.push_back("dump done");
+        ASSERT_EQ(run.Run(script), 0);
+        bool sawFrom = false;
+        for (int i = 0; i < 30; ++i)
+            sawFrom = sawFrom || Text(run.Dump("f" + std::to_string(i)),
+                                      "animDailyGift/mDailyGift1/textDailyCount") == c.from;
+        EXPECT_TRUE(sawFrom) << c.from;
+        EXPECT_EQ(Text(run.Dump("done"), "animDailyGift/mDailyGift1/textDailyCount"), c.to);
+        EXPECT_FALSE(run.LogContains("UITipWin gift")) << "no gift between milestones";
+    }
+}
+
+TEST_F(WinDialogE2E, ADailyBestBelowTheAllTimeBestShowsTheDailyMark) {
+    session.SetPref("DataStatistics", R"({"AllRecordScore":999999,"DailyRecordScore":10,"playtimes":3})");
+    WinAndWatch();
+    const auto done = session.Dump("done");
+    EXPECT_EQ(Text(done, "animTextRecord/textRecord"), "999999");
+    EXPECT_EQ(Text(done, "animTextRecord/mRecord/Label"), "<hidden>");
+    EXPECT_EQ(Text(done, "animTextDayRecord/mDayRecord/Label"), "NEW!");
+    EXPECT_EQ(Text(done, "animTextDayRecord/textDailyRecord"), std::to_string(done["score"].get<int>()));
+}
+
 TEST_F(WinDialogE2E, FromTheSixteenthWinOnlyTheSecondBlockShowsWithTheNextThemesThumbnail) {
     WinsToday(15);
     WinAndWatch();
