@@ -116,8 +116,11 @@ void UITipWin::Update() {
 void UITipWin::FitToScreen() {
     engine::Node* fit = node().Find("Fit");
     if (!fit) return;
-    const float scale = app().screen().isLandscape() ? kLandscapeFit : 1.f;
+    const bool landscape = app().screen().isLandscape();
+    const float scale = landscape ? kLandscapeFit : 1.f;
     fit->SetLocalScale({scale, scale, 1});
+    // The trophy stands over the panel's top edge: the panel sits a little low to keep it on screen.
+    fit->SetAnchoredPosition({0, landscape ? kLandscapeDrop : 0.f});
 }
 
 // ---- show

@@ -28,7 +28,8 @@ class UITipWin : public UIFloatDialog {
     static constexpr float kNoGiftButtonY = -230;
     static constexpr float kCloseSeconds = 0.3f;
     // The panel is taller than a landscape screen: it shrinks to this there.
-    static constexpr float kLandscapeFit = 0.84f;
+    static constexpr float kLandscapeFit = 0.76f;
+    static constexpr float kLandscapeDrop = -30;
 
     engine::WeakRef<UIIncText> textScore, textMoves, textTime;
     engine::WeakRef<engine::Node> mBox;
