@@ -31,7 +31,8 @@ class FrameStats {
     struct Times {
         std::vector<double> update, draw;
     };
-    static constexpr std::array<const char*, 4> kPhaseNames{"loading", "deal", "play", "auto-complete"};
+    static constexpr std::array<const char*, 6> kPhaseNames{
+        "loading", "deal", "play", "auto-complete", "win dialog", "calendar celebration"};
 
     Clock::time_point launch_;
     Times all_;

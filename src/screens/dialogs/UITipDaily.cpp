@@ -284,6 +284,11 @@ engine::Routine UITipDaily::Celebrate() {
     SetActive(mMask, false);
 }
 
+bool UITipDaily::IsCelebrating() const {
+    const engine::Node* mask = mMask.Get();
+    return mask && mask->activeSelf();
+}
+
 UIDailyItem* UITipDaily::CellOfDay(int day) const {
     for (const auto& ref : dailyItemList)
         if (UIDailyItem* cell = ref.Get(); cell && !cell->IsEmpty() && cell->Day() == day) return cell;
@@ -393,7 +398,7 @@ void UITipDaily::BtnShowDailyGuide() {
 // ---- back key and close
 
 void UITipDaily::BackKey() {
-    if (engine::Node* mask = mMask.Get(); mask && mask->activeSelf()) return;
+    if (IsCelebrating()) return;
     if (const auto* loading = app().FindObjectOfType<UILoadingScene>(); loading && loading->IsShow()) return;
     UIFloatDialog::BackKey();
 }

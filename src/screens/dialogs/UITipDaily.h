@@ -72,6 +72,8 @@ class UITipDaily : public UIFloatDialog {
     [[nodiscard]] UIDailyItem* CellOfDay(int day) const;
     // The celebration or a refresh is under way.
     [[nodiscard]] bool IsRefreshing() const { return refreshing_; }
+    // The crown and medal celebration is playing (its mask takes the input).
+    [[nodiscard]] bool IsCelebrating() const;
 
     void InitWidgets() override;
     void BeforeShow() override;
