@@ -55,6 +55,7 @@ void AddImage(Node& n, const json& j, PrefabContext&) {
     image->SetFillAmount(F::Float(j, "fillAmount", image->fillAmount));
     image->fillClockwise = F::Bool(j, "fillClockwise", image->fillClockwise);
     image->preserveAspect = F::Bool(j, "preserveAspect", image->preserveAspect);
+    image->solidColor = F::Bool(j, "solidColor", image->solidColor);
 }
 
 void AddText(Node& n, const json& j, PrefabContext&) {
