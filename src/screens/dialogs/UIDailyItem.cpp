@@ -5,6 +5,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogTemplate.h"
 
@@ -15,6 +16,9 @@ template <class T>
 engine::WeakRef<T> WeakOf(T* component) {
     return component ? component->template Weak<T>() : engine::WeakRef<T>{};
 }
+
+constexpr const char* kOpenSprite = "daily_cell_open";
+constexpr const char* kFinishedSprite = "daily_cell_finish";
 
 void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
     if (engine::Node* n = node.Get()) n->SetActive(active);
@@ -76,6 +80,12 @@ void UIDailyItem::UpdateState(const std::optional<data::DataDayState>& datadayst
     SetActive(mSelected, false);
     SetActive(mLock, IsLocked());
     SetActive(mOpen, datadaystate && !IsLocked());
+    // A won day keeps the open look, in gold, so the month's progress reads at a glance.
+    if (engine::Node* open = mOpen.Get())
+        if (auto* image = open->GetComponent<engine::Image>())
+            image->SetSprite(datadaystate && datadaystate->dayState == data::Define::DayState::isFinish
+                                 ? kFinishedSprite
+                                 : kOpenSprite);
     ShowMedal(showAni);
 }
 

@@ -443,10 +443,10 @@ void UITipDaily::Layout(bool landscape) {
         engine::Vector2 portrait, landscape;
     };
     static constexpr Place kPlaces[] = {
-        {"Fit", {680, 1130}, {1220, 690}},  // sizes of the panel
-        {"Fit/Panel/Header", {0, 510}, {300, 270}},
-        {"Fit/Panel/Calendar", {0, 150}, {-290, 10}},
-        {"Fit/Panel/Side", {0, -335}, {300, -60}},
+        {"Fit", {680, 1090}, {1220, 690}},  // sizes of the panel
+        {"Fit/Panel/Header", {0, 490}, {300, 270}},
+        {"Fit/Panel/Calendar", {0, 130}, {-290, 10}},
+        {"Fit/Panel/Side", {0, -295}, {300, -90}},
     };
     for (const Place& place : kPlaces) {
         engine::Node* n = node().Find(place.path);
