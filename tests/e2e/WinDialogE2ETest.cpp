@@ -221,6 +221,23 @@ TEST_F(WinDialogE2E, ANegativeStoredWinCountCountsAsNoWinAndIsLogged) {
     EXPECT_EQ(StoredRecord("DataDailyGiftSave")["oneDayTimes"], 1);
 }
 
+TEST_F(WinDialogE2E, ClosingBeforeTheGiftStepStillCountsTheWinAndItsGift) {
+    WinsToday(4);
+    // The dialog opens about 0.2 s after the win; it is closed while the score still counts.
+    ASSERT_EQ(session.Run({kRestored, kAutoPlay, "wait 3.3", "dump open",
+                           "click UIControl/CanvasFloat/UITipWin/Fit/mBox/BtnClose", "wait 1", "dump closed",
+                           "prefs " + session.File("prefs.json").string()}),
+              0);
+    ASSERT_TRUE(HasDialog(session.Dump("open"), "UITipWin"));
+    EXPECT_EQ(Text(session.Dump("open"), "animDailyGift/mDailyGift1/textDailyCount"), "<hidden>")
+        << "closed before the gift step";
+    EXPECT_FALSE(HasDialog(session.Dump("closed"), "UITipWin"));
+    EXPECT_EQ(StoredRecord("DataDailyGiftSave")["oneDayTimes"], 5);
+    EXPECT_TRUE(session.LogContains("UITipWin gift 5: theme 41"));
+    EXPECT_TRUE(HasDialog(session.Dump("closed"), "UITipNewSkin") ||
+                session.LogContains("template not found: Prefabs/UITipNewSkin"));
+}
+
 TEST_F(WinDialogE2E, NewGameClosesTheDialogAndDealsTheNextGame) {
     ASSERT_EQ(session.Run({kRestored, kAutoPlay, "wait 6", "dump shown",
                            "click UIControl/CanvasFloat/UITipWin/Fit/mBox/animNewGame/mBtnPlay", "wait 3",

@@ -230,6 +230,7 @@ int UITipWin::CountTodaysWin() const {
 }
 
 engine::Routine UITipWin::GiftProgress() {
+    giftCounted_ = true;
     const int wins = CountTodaysWin();
     PayMilestone(wins);
     const int milestone = NextMilestone(wins);
@@ -325,6 +326,11 @@ void UITipWin::Close(bool /*playAnim*/) {
 }
 
 engine::Routine UITipWin::CloseSequence() {
+    // Closed before the gift step: the win still counts towards today's gifts, without the show.
+    if (!giftCounted_ && HasGiftsToShow()) {
+        giftCounted_ = true;
+        PayMilestone(CountTodaysWin());
+    }
     if (engine::Node* box = mBox.Get()) {
         engine::DOScale(*box, 0.f, kCloseSeconds)->SetEase(engine::Ease::InBack);
         co_await engine::Wait(kCloseSeconds);
@@ -333,7 +339,11 @@ engine::Routine UITipWin::CloseSequence() {
         game->RefreshGameTip();
         game->RefreshThemeTip();
     }
+    // A theme won by that early count is still shown, over the next screen.
+    pz::Callback<> newTheme = std::move(showSkinCallback);
+    showSkinCallback = {};
     UIFloatDialog::Close(false);
+    if (newTheme) newTheme();
 }
 
 }  // namespace screens

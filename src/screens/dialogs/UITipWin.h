@@ -83,6 +83,7 @@ class UITipWin : public UIFloatDialog {
     void FitToScreen();
 
     bool sequenceDone_ = false;
+    bool giftCounted_ = false;
     bool closing_ = false;
 };
 
