@@ -76,7 +76,7 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
     auto& events = app_.Service<engine::EventSystem>();
     switch (e.type) {
         case SDL_QUIT:
-            app_.SetPaused(true);  // closing saves like going to the background
+            app_.Close();
             running_ = false;
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -59,10 +59,12 @@ int HeadlessRunner::RunScript(const std::filesystem::path& script) {
     hooks.game = game_;
     ScriptRunner runner(app_, hooks);
     std::string error;
-    if (!runner.RunFile(script, error)) {
-        std::fprintf(stderr, "solitaire: %s\n", error.c_str());
-        return 2;
-    }
+    const bool ok = runner.RunFile(script, error);
+    if (!ok) std::fprintf(stderr, "solitaire: %s\n", error.c_str());
+    // `quit`, the end of the script or a failed line: the app closes as the window closes it, so the
+    // next launch finds what a player's would.
+    app_.Close();
+    if (!ok) return 2;
     if (stats_) std::fputs(stats_->Report().c_str(), stdout);
     return 0;
 }

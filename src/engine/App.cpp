@@ -163,6 +163,11 @@ void App::SetPaused(bool paused) {
     currentApp = outer;
 }
 
+void App::Close() {
+    SetPaused(true);
+    Quit();
+}
+
 void App::SetFocused(bool focused) {
     App* outer = currentApp;
     currentApp = this;

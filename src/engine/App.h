@@ -133,6 +133,9 @@ class App {
     // ---- quitting
     // Asks the app to stop after this frame (the window app's loop and the runner read it).
     void Quit() { quitRequested_ = true; }
+    // The player closes the app. As a phone does, it first goes to the background (where the game
+    // saves), then the app stops. The window and the automation runner both close this way.
+    void Close();
     [[nodiscard]] bool quitRequested() const { return quitRequested_; }
     // True while the app tears itself down.
     [[nodiscard]] bool IsQuitting() const { return quitting_; }

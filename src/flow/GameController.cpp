@@ -431,6 +431,7 @@ bool GameController::StartMagicMove() {
         }
         if (recordList_) recordList_->Reset();
         if (currentGame) currentGame->SetAutoPlay(false);
+        if (gameLogic_) gameLogic_->SaveAfterMove();
     });
     return true;
 }

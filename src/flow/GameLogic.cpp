@@ -32,6 +32,7 @@ using table::ShareData;
 GameLogic::GameLogic() {
     auto& share = ShareData::Get();
     share.isWinQuery = [this] { return isWin; };
+    share.onDealFinished = [this] { SaveAfterMove(); };
     if (share.autoComplete)
         share.autoComplete->testIfWon = [this] {
             TestIfWon();
@@ -44,7 +45,10 @@ GameLogic::~GameLogic() {
     if (!app) return;
     auto& share = ShareData::Get();
     share.isWinQuery = nullptr;
+    share.onDealFinished = nullptr;
     if (share.autoComplete) share.autoComplete->testIfWon = nullptr;
+    // The save waits on the long-lived message bus; it must not outlive this object.
+    if (engine::Component* host = saveHost_.Get()) host->StopRoutine(saveRoutine_);
 }
 
 bool GameLogic::IsAutoPlay() const {
@@ -174,6 +178,9 @@ void GameLogic::Reset() {
 void GameLogic::Redeal() {
     Reset();
     SetGameState(GameState::Started);
+    // A deal being laid out is no game to resume: killed now, the next start offers a new game rather
+    // than the last one under this game's draw count. The end of the deal writes the new game.
+    GameSaveHelper::SetGameState(GameState::Started);
     if (auto* game = ShareData::Get().currentGame) game->DealNewGame();
     if (auto* bus = EventManager::Instance()) bus->StartRoutine(DealSoundRoutine());
     CheckForAutoCompleteButton();
@@ -236,8 +243,26 @@ void GameLogic::SetGameState(GameState newState) {
 
 void GameLogic::Save() {
     if (!IsGamePlayStete()) return;
-    GameSaveHelper::SetGameState(state);
+    // Stored with the game and flushed in the same transaction, so a kill between the two can never
+    // pair this state with the cards of an older game.
+    engine::App::Current()->prefs().SetInt(data::PrefsKey::GameData_State, static_cast<int>(state));
     GameSaveHelper::SaveGame();
+}
+
+void GameLogic::SaveAfterMove() {
+    if (engine::Component* host = saveHost_.Get(); host && host->IsRoutineRunning(saveRoutine_)) return;
+    engine::Component& host = ShareData::RoutineHost();
+    saveHost_ = host.Weak();
+    saveRoutine_ = host.StartRoutine(SaveAtEndOfFrame());
+}
+
+engine::Routine GameLogic::SaveAtEndOfFrame() {
+    // By the end of the frame whatever finished the move has counted it too (a stock tap counts
+    // its move after the screen has heard of it).
+    co_await engine::WaitEndOfFrame();
+    // Never while the table plays by itself: a deal, an auto-complete or the wand's flight is no
+    // table to resume, and each is written before or after it runs.
+    if (state == GameState::Playing && !isWin && !IsAutoPlay()) Save();
 }
 
 bool GameLogic::FitsTable(const GameSaveData& save) {
@@ -250,13 +275,32 @@ bool GameLogic::FitsTable(const GameSaveData& save) {
            IsWholeDeck(onPiles) && IsWholeDeck(save.randomCards);
 }
 
+bool GameLogic::IsWonTable(const GameSaveData& save) {
+    const auto& stacks = ShareData::Get().stacks;
+    std::size_t onFoundations = 0;
+    for (std::size_t i = 0; i < stacks.size() && i < save.stacks.size(); ++i)
+        if (stacks[i]->GetStackType() == table::StackType::Foundation) onFoundations += save.stacks[i].size();
+    return onFoundations == ShareData::Get().cards.size();
+}
+
 bool GameLogic::Load() {
-    const auto save = GameSaveHelper::LoadGame();
+    auto save = GameSaveHelper::LoadGame();
     if (!save) return false;
     if (!FitsTable(*save)) {
         engine::Log::Warning(std::string(GameSaveData::TAG) +
                              "the saved game does not fit the table and is ignored");
         return false;
+    }
+    // A game in play never carries the win flag: loaded as it stands it would hide every card while
+    // the stock still takes taps, and each tap would count another win.
+    if (save->isWin && IsWonTable(*save)) {
+        engine::Log::Warning(std::string(GameSaveData::TAG) + "the saved game was already won and is not resumed");
+        return false;
+    }
+    if (save->isWin) {
+        engine::Log::Warning(std::string(GameSaveData::TAG) +
+                             "the saved game's win flag does not match its table and is cleared");
+        save->isWin = false;
     }
     ApplySave(*save);
     return true;

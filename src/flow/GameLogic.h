@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/LocalDateTime.h"
 #include "engine/Routine.h"
+#include "engine/WeakRef.h"
 #include "flow/GameSaveData.h"
 #include "flow/GameState.h"
 #include "flow/GameType.h"
@@ -60,6 +62,10 @@ class GameLogic {
     void Save();
     bool Load();
     void LoadLatelyGame();
+    // After every finished move (a card move, a stock tap, an undo, the wand, the end of a deal):
+    // writes the game in progress at the end of this frame, so a crash or a kill loses at most the
+    // move under way. Several requests in one frame make one write.
+    void SaveAfterMove();
 
     // True when `cardIds` names every table card exactly once.
     [[nodiscard]] static bool IsWholeDeck(const std::vector<int>& cardIds);
@@ -68,9 +74,15 @@ class GameLogic {
     [[nodiscard]] bool IsAutoPlay() const;
     // A saved game that would put a card twice, or none, on the table is refused whole.
     [[nodiscard]] static bool FitsTable(const GameSaveData& save);
+    // Every card of the save lies on a foundation.
+    [[nodiscard]] static bool IsWonTable(const GameSaveData& save);
     void ApplySave(const GameSaveData& save);
     void ShuffleWholeDeck();
     static engine::Routine DealSoundRoutine();
+    engine::Routine SaveAtEndOfFrame();
+
+    engine::WeakRef<engine::Component> saveHost_;
+    engine::RoutineId saveRoutine_;
 };
 
 }  // namespace flow

@@ -358,6 +358,7 @@ void UIGame::BtnUndo() {
     CheckForAutoPlay();
     controller->StopAllHint();
     if (share.gameScore) share.gameScore->Undo();
+    logic->SaveAfterMove();
 }
 
 bool UIGame::TemplateExists(const char* name) {
@@ -437,7 +438,11 @@ void UIGame::OnCardMove(const flow::Message&) {
     CheckForAutoPlay();
     logic->TestIfWon();
     if (!logic->IsWin()) {
+        // The game goes on: the table is the player's again (an auto-complete that found nothing to
+        // play ends here too, under the mask it raised).
+        if (!IsAutoPlay()) SetActive(mMask, false);
         CheckNoMoreMove();
+        logic->SaveAfterMove();
         return;
     }
     if (isWin) return;  // the sequence runs once per game

@@ -7,6 +7,7 @@
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
+#include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
 
@@ -39,20 +40,30 @@ void AutoComplete::AutoStart() {
 }
 
 engine::Routine AutoComplete::AutoCompleteRoutine() {
+    bool played = false;
     for (;;) {
         if (PlayNextCard()) {
+            played = true;
             co_await engine::Wait(INTERVAL);
         } else if (!DrawFromStock()) {
-            // Only a table that breaks the start test gets here; stopping beats spinning forever.
+            // Only a table the start test misjudges gets here (a restored one with an Ace buried
+            // under face-up cards); stopping beats spinning forever, and the table goes back to the
+            // player as after any move.
             engine::Log::Warning("AutoComplete: no card to play and nothing to draw, stopped");
-            Finish();
-            co_return;
+            if (played) ForgetUndoHistory();
+            break;
         }
         if (TestIfWon()) break;
     }
     Finish();
     co_await engine::Wait(INTERVAL);
     PostCardMove();
+}
+
+void AutoComplete::ForgetUndoHistory() {
+    // The cards played here wrote no undo record, so undoing an earlier move (a draw of a card
+    // since played) would pull a card back off its foundation.
+    if (RecordList* records = ShareData::Get().recordList) records->Reset();
 }
 
 bool AutoComplete::PlayNextCard() {

@@ -1,6 +1,7 @@
 #pragma once
 // Finishes a game that can no longer go wrong: one card to a foundation every 0.1 s, drawing from
-// the stock without waiting when nothing fits, until the game is won.
+// the stock without waiting when nothing fits, until the game is won (or, on a table where nothing
+// fits and nothing is left to draw, until it stops and hands the table back).
 
 #include <functional>
 
@@ -40,6 +41,7 @@ class AutoComplete {
     engine::Routine AutoCompleteRoutine();
     [[nodiscard]] bool TestIfWon() const;
     static void PostCardMove();
+    static void ForgetUndoHistory();
     void Finish();
 
     engine::WeakRef<engine::Component> host_;

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kRestored = "wait 2";  // loading plus the restore; no deal
 constexpr const char* kAutoPlay = "click UIControl/Canvas/UIGame/BtnAutoPlay";
 constexpr const char* kHint = "click UIControl/Canvas/UIGame/BottomBar/BtnHint";
+constexpr const char* kUndo = "click UIControl/Canvas/UIGame/BottomBar/BtnUndo";
 constexpr const char* kNoMoreMove = "Game_NoMoreMove";
 // The offer's dialog comes with the other pop-ups; until then the screen asks for it and plays on.
 constexpr const char* kOfferAsked = "template not found: Prefabs/UITipNoMoreMoveVideoGet";
@@ -116,6 +117,24 @@ TEST_F(TableEndE2E, AutoCompleteDrawsTheStockAndWinsTheGame) {
     EXPECT_EQ(statistics["Mode2wintimes"], 0);
 }
 
+TEST_F(TableEndE2E, ASaveFlaggedWonWhileInPlayResumesAsAGameInPlayAndCountsNoWin) {
+    NearlyDone(1, 3).StoreIn(session);
+    session.SetPref("GameData_Win", "1");  // later prefs win: the flag contradicts the table
+    const std::string prefsDump = "prefs " + session.File("prefs.json").string();
+    ASSERT_EQ(session.Run({kRestored, "tap-pile 14", "wait 1", "tap-pile 14", "wait 1", "tap-pile 14", "wait 1",
+                           "dump resumed", prefsDump}),
+              0);
+    const auto resumed = session.Dump("resumed");
+    EXPECT_FALSE(resumed["isWin"]);
+    EXPECT_EQ(resumed["state"], 2);
+    EXPECT_EQ(resumed["step"], 43) << "three draws, each one move";
+    for (const auto& pile : resumed["piles"])
+        for (const auto& card : pile["cards"]) EXPECT_TRUE(card["visible"]) << card["id"];
+    const auto prefs = session.Dump("prefs");
+    const auto statistics = nlohmann::json::parse(prefs.value("DataStatistics", std::string("{}")), nullptr, false);
+    EXPECT_EQ(statistics.value("wintimes", 0), 0);
+}
+
 TEST_F(TableEndE2E, DrawThreeOffersAutoCompleteWithOneCardEachInStockAndWaste) {
     NearlyDone(3, 1).StoreIn(session);
     nlohmann::json won, statistics;
@@ -132,6 +151,57 @@ TEST_F(TableEndE2E, DrawThreeOffersNoAutoCompleteWhileTheStockHoldsMoreThanOneCa
     EXPECT_EQ(Table{restored}.Count(SavedGame::kStock), 2u);
     EXPECT_FALSE(restored["autoButton"]);
     EXPECT_FALSE(restored["autoPlay"]);
+}
+
+// The Ace of spades buried under its King in the first column, the other spades face up in the next
+// columns, the last column empty; hearts up to the Queen on their foundation with the King alone in the
+// stock, clubs and diamonds complete. Auto-complete is offered (every column card is up), draws and
+// plays the King of hearts, then finds nothing to play or draw.
+SavedGame AceBuried() {
+    SavedGame game;
+    std::vector<int> hearts;
+    for (int rank = 1; rank <= 12; ++rank) hearts.push_back(CardId(2, rank));
+    game.Put(8, hearts);
+    for (int suit : {3, 4}) {
+        std::vector<int> foundation;
+        for (int rank = 1; rank <= 13; ++rank) foundation.push_back(CardId(suit, rank));
+        game.Put(6 + suit, foundation);
+    }
+    game.Put(0, {CardId(1, 1), CardId(1, 13)});
+    game.Put(1, {CardId(1, 2), CardId(1, 3)});
+    game.Put(2, {CardId(1, 4), CardId(1, 5)});
+    game.Put(3, {CardId(1, 6), CardId(1, 7)});
+    game.Put(4, {CardId(1, 8), CardId(1, 9)});
+    game.Put(5, {CardId(1, 10), CardId(1, 11), CardId(1, 12)});
+    game.Put(SavedGame::kStock, {CardId(2, 13)});
+    return game;
+}
+
+TEST_F(TableEndE2E, AnAutoCompleteWithNothingLeftToPlayHandsTheTableBackToThePlayer) {
+    AceBuried().StoreIn(session);
+    const std::string king = std::to_string(CardId(1, 13));
+    ASSERT_EQ(session.Run({kRestored, kAutoPlay, "wait 2", "dump stopped", kUndo, "wait 0.8", "dump undone",
+                           "tap-card " + king, "wait 0.8", "dump played"}),
+              0);
+    EXPECT_TRUE(session.LogContains("AutoComplete: no card to play and nothing to draw, stopped"));
+    const auto stopped = session.Dump("stopped");
+    EXPECT_FALSE(stopped["autoPlay"]);
+    EXPECT_FALSE(stopped["isWin"]);
+    EXPECT_EQ(stopped["state"], 2);
+    EXPECT_EQ(Table{stopped}.Count(8), 13u) << "the King of hearts was drawn and played";
+    EXPECT_EQ(stopped["step"], 42);
+
+    // The King went up without an undo record; undoing its draw would pull it back off the foundation.
+    const auto undone = session.Dump("undone");
+    EXPECT_EQ(Table{undone}.Count(8), 13u);
+    EXPECT_EQ(Table{undone}.Count(SavedGame::kStock), 0u);
+
+    const auto played = session.Dump("played");
+    const Table table{played};
+    ASSERT_EQ(table.Count(6), 1u) << "the tap reached the table: the King of spades took the empty column";
+    EXPECT_EQ((*table.Top(6))["id"], CardId(1, 13));
+    EXPECT_EQ(table.Count(0), 1u);
+    EXPECT_EQ(played["step"], 43);
 }
 
 TEST_F(TableEndE2E, HintOnAStuckTableOpensTheNoMoreMovesOffer) {

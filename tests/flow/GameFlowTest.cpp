@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
 
 #include "data/store/PrefsKey.h"
 #include "engine/PrefsStore.h"
@@ -338,6 +341,70 @@ TEST_F(GameFlowTest, OnlyAStoredPlayingStateResumes) {
     }
 }
 
+// The game in progress as the store holds it for good, read through a connection of its own as the
+// next start after a kill reads it: nothing the running app still holds unflushed counts.
+struct CommittedGame {
+    int state = 0;
+    int step = -1;
+    std::string stacks;
+};
+
+CommittedGame ReadCommitted(const std::filesystem::path& dataDir) {
+    const engine::PrefsStore store(dataDir / "prefs.sqlite");
+    return {store.GetInt(data::PrefsKey::GameData_State, 0), store.GetInt(data::PrefsKey::GameData_Step, -1),
+            store.GetString(data::PrefsKey::GameData_Stacks, "")};
+}
+
+std::string StacksText(const std::vector<std::vector<int>>& piles) {
+    return nlohmann::json(piles).dump();
+}
+
+TEST_F(GameFlowTest, EveryFinishedMoveIsCommittedAtOnceWithoutGoingToTheBackground) {
+    GameWorld world(Options());
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {"the end of the deal", [&] { world.NewGame(); }},
+        {"a stock draw", [&] { world.TapPile(kStock); }},
+        {"a tap to a foundation", [&] { world.TapCard(CardId(1, 1)); }},
+        {"a second draw", [&] { world.TapPile(kStock); }},
+        {"a drag to a foundation", [&] { world.DragCard(CardId(2, 1), 8); }},
+        {"the magic wand",
+         [&] {
+             ASSERT_TRUE(world.controller().StartMagicMove());
+             world.Settle(4);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = StacksText(world.Piles());
+        c.play();
+        ASSERT_NE(StacksText(world.Piles()), before) << c.what << " changed nothing";
+        const CommittedGame saved = ReadCommitted(dir.path());
+        EXPECT_EQ(saved.state, int(GameState::Playing)) << c.what;
+        EXPECT_EQ(saved.step, world.score().GetStep()) << c.what;
+        EXPECT_EQ(saved.stacks, StacksText(world.Piles())) << c.what;
+    }
+}
+
+TEST_F(GameFlowTest, AGameStillBeingDealtIsNotResumedAndNeitherIsTheOneBefore) {
+    {
+        GameWorld world(Options());
+        world.NewGame();
+        world.TapPile(kStock);
+        ASSERT_EQ(ReadCommitted(dir.path()).state, int(GameState::Playing));
+        // The next deal is under way when the app dies.
+        world.logic().NewGame(GameType::Normal, world.app().localTime().Now());
+        world.app().StepFrames(3);
+        ASSERT_TRUE(world.controller().IsAutoPlay());
+        EXPECT_EQ(ReadCommitted(dir.path()).state, int(GameState::Started));
+    }
+    GameWorld next(Options());
+    EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart);
+    for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << "pile " << p;
+}
+
 TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
     struct Case {
         const char* what;
@@ -393,6 +460,77 @@ TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
         int onTable = 0;
         for (int p = 0; p < 15; ++p) onTable += next.pile(p).GetSize();
         EXPECT_EQ(onTable, 52) << c.what;
+    }
+}
+
+TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHalfLoaded) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::PrefsStore&)> damage;
+        bool resumed;
+        bool undoable;
+    };
+    const std::string allOnFoundations = [] {
+        std::string piles = "[[],[],[],[],[],[],[]";
+        for (int suit = 1; suit <= 4; ++suit) {
+            piles += ",[";
+            for (int rank = 1; rank <= 13; ++rank) piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
+            piles += "]";
+        }
+        return piles + ",[],[],[],[]]";
+    }();
+    const Case cases[] = {
+        {"win flag on a game in play",
+         [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); }, true, true},
+        {"win flag on a finished table",
+         [&](auto& prefs) {
+             prefs.SetInt(data::PrefsKey::GameData_Win, 1);
+             prefs.SetString(data::PrefsKey::GameData_Stacks, allOnFoundations);
+         },
+         false, false},
+        {"undo history cut short",
+         [](auto& prefs) {
+             const std::string text = prefs.GetString(data::PrefsKey::GameData_Records);
+             prefs.SetString(data::PrefsKey::GameData_Records, text.substr(0, text.size() / 2));
+         },
+         true, false},
+        {"undo history of the wrong shape",
+         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir caseDir;
+        const std::filesystem::path db = caseDir / "Level.db";
+        testing::WriteDealTable(db, 1, {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+        std::vector<std::vector<int>> piles;
+        {
+            GameWorld world({caseDir.path(), db});
+            world.NewGame();
+            world.TapPile(kStock);
+            world.TapCard(CardId(1, 1));
+            world.app().SetPaused(true);
+            piles = world.Piles();
+            c.damage(world.app().prefs());
+            world.app().prefs().Save();
+        }
+        testing_support::LogLines log;
+        GameWorld next({caseDir.path(), db});
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "[GameSaveData] ")) << c.what;
+        if (!c.resumed) {
+            EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart) << c.what;
+            for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.Piles(), piles) << c.what;
+        int hidden = 0;
+        for (int id = 0; id < 52; ++id) hidden += !next.card(id).node().activeSelf();
+        EXPECT_EQ(hidden, 0) << c.what;
+        EXPECT_EQ(!next.records().IsEmpty(), c.undoable) << c.what;
+        // The game goes on: a draw is a move, not another win.
+        next.TapPile(kStock);
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
     }
 }
 

@@ -230,6 +230,8 @@ class GameWorld {
         if (logic().IsWin()) {
             controller_->StopTimer();
             logic().SetGameComplete();
+        } else {
+            logic().SaveAfterMove();
         }
     }
 

@@ -138,6 +138,9 @@ TEST_F(AutoCompleteTest, ATableThatCannotFinishStopsInsteadOfSpinning) {
     EXPECT_FALSE(autoComplete.IsRunning());
     EXPECT_FALSE(game->IsAutoPlay());
     EXPECT_FALSE(game->WinTest());
+    // The screen hears the end as it hears a won one, and gives the table back.
+    app.Advance(0.2);
+    EXPECT_EQ(cardMovePosts, 1);
 }
 
 TEST_F(AutoCompleteTest, TheLifecycleWinTestDecidesTheEnd) {
