@@ -51,7 +51,12 @@ class WinDialogE2E : public ::testing::Test {
     testing_support::TempDir dir;
     SolitaireSession session{GameBinary(), dir.path() / "data"};
 
-    void SetUp() override { OneAutoCompleteAway().StoreIn(session); }
+    void SetUp() override {
+        OneAutoCompleteAway().StoreIn(session);
+        // Stored as the game stores it, as text (the trailing blank keeps the harness from storing an
+        // integer), so the restored game has played 3:34.
+        session.SetPref("GameData_Time", "214 ");
+    }
 
     // Today (the session's 2 March) already seen, so the new-day routine keeps today's win count.
     void WinsToday(int wins) {
@@ -111,6 +116,7 @@ TEST_F(WinDialogE2E, OpensAFifthOfASecondAfterTheWinAndCountsToTheGamesFigures) 
     const auto done = session.Dump("done");
     const int score = done["score"], moves = done["step"], time = done["time"];
     ASSERT_GT(score, 0);
+    EXPECT_GE(time, 214);
     EXPECT_EQ(Text(done, "StatScore/textScore"), std::to_string(score));
     EXPECT_EQ(Text(done, "StatMoves/textMoves"), std::to_string(moves));
     EXPECT_EQ(Text(done, "StatTime/textTime"), fmt::format("{:02d}:{:02d}", time / 60, time % 60));
