@@ -31,6 +31,7 @@ constexpr std::array<const char*, 12> kMonthKeys = {"JANUARY",   "FEBRUARY", "MA
 constexpr engine::Vector2 kSixWeekCell{70, 50};
 constexpr engine::Vector2 kFiveWeekCell{70, 60};
 constexpr int kMaxDays = 31;
+constexpr float kCrownTilt = 12;  // degrees
 
 template <class T>
 engine::WeakRef<T> WeakOf(T* component) {
@@ -269,8 +270,13 @@ engine::Routine UITipDaily::Celebrate() {
     co_await engine::Wait(0.5f);
     if (engine::Node* crown = mCrown.Get()) {
         crown->SetLocalScale({0, 0, 1});
+        crown->SetLocalRotation(-kCrownTilt);
         crown->SetActive(true);
+        // The crown swings upright as it grows and tips away as it shrinks. Tilted, it is drawn
+        // straight from its sprite: an upright one would be rescaled into a new picture every frame.
         engine::DOScale(*crown, 1.f, 0.3f)->SetEase(engine::Ease::OutBack);
+        engine::DOLocalRotate(*crown, 0.f, 0.3f)->SetEase(engine::Ease::OutBack);
+        engine::DOLocalRotate(*crown, kCrownTilt, 0.3f)->SetEase(engine::Ease::InBack).SetDelay(0.3f + 0.8f);
         engine::DOScale(*crown, 0.f, 0.3f)
             ->SetEase(engine::Ease::InBack)
             .SetDelay(0.3f + 0.8f)
