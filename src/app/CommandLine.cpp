@@ -11,7 +11,8 @@ namespace {
 // A whole number written with digits alone (a leading minus allowed), within the range of long long.
 bool ParseWhole(const std::string& text, long long& out) {
     const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
     errno = 0;
     out = std::strtoll(text.c_str(), nullptr, 10);
     return errno == 0;
@@ -24,7 +25,8 @@ bool ParseInts(const std::string& text, char separator, std::vector<long long>& 
     for (;;) {
         const std::size_t end = text.find(separator, start);
         long long value = 0;
-        if (!ParseWhole(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value))
+        if (!ParseWhole(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                        value))
             return false;
         out.push_back(value);
         if (end == std::string::npos) return out.size() == count;

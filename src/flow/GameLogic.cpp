@@ -294,7 +294,8 @@ bool GameLogic::Load() {
     // A game in play never carries the win flag: loaded as it stands it would hide every card while
     // the stock still takes taps, and each tap would count another win.
     if (save->isWin && IsWonTable(*save)) {
-        engine::Log::Warning(std::string(GameSaveData::TAG) + "the saved game was already won and is not resumed");
+        engine::Log::Warning(std::string(GameSaveData::TAG) +
+                             "the saved game was already won and is not resumed");
         return false;
     }
     if (save->isWin) {

@@ -36,7 +36,7 @@ std::vector<int> PileIds(const std::vector<Stack*>& stacks) {
 // a + b, held within int: a stored score at its limit must not wrap round on the next move.
 int SaturatedAdd(int a, std::int64_t b) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -16,13 +16,26 @@ std::optional<app::CommandLine> Parse(std::vector<const char*> args, std::string
 
 TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
     const std::vector<std::vector<const char*>> refused = {
-        {"--screen", "720x1280x3"}, {"--screen", "720x"},      {"--screen", "x1280"},
-        {"--screen", " 720x1280"},  {"--screen", "+720x1280"}, {"--screen", "720x99999999999999999999"},
-        {"--dpi", "420,1"},         {"--dpi", "420dpi"},       {"--dpi", ""},
-        {"--safe-area", "1,2,3,4,5"}, {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,"},
-        {"--seed", "-1"},           {"--seed", " 7"},          {"--seed", "99999999999999999999999"},
-        {"--seed", "7x"},           {"--now", "2027-01-15"},   {"--pref", "=1"},
-        {"--screen"},               {"--frobnicate", "1"},
+        {"--screen", "720x1280x3"},
+        {"--screen", "720x"},
+        {"--screen", "x1280"},
+        {"--screen", " 720x1280"},
+        {"--screen", "+720x1280"},
+        {"--screen", "720x99999999999999999999"},
+        {"--dpi", "420,1"},
+        {"--dpi", "420dpi"},
+        {"--dpi", ""},
+        {"--safe-area", "1,2,3,4,5"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,"},
+        {"--seed", "-1"},
+        {"--seed", " 7"},
+        {"--seed", "99999999999999999999999"},
+        {"--seed", "7x"},
+        {"--now", "2027-01-15"},
+        {"--pref", "=1"},
+        {"--screen"},
+        {"--frobnicate", "1"},
     };
     for (const auto& args : refused) {
         std::string error;
