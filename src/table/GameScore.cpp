@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -75,7 +75,7 @@ void GameScore::Undo(Card& card, Stack& stack) {
 }
 
 void GameScore::Undo() {
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = context_.currentGame;
     score = LessButNotBelowZero(score, game ? game->UndoCostScore() : 0);
     AddStep();
 }
@@ -108,8 +108,8 @@ std::string GameScore::FormatClock(int seconds) {
 }
 
 int GameScore::Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
-                      const std::vector<int>& destinations, bool isUndoMovement) {
-    CardGame* game = ShareData::Get().currentGame;
+                      const std::vector<int>& destinations, bool isUndoMovement) const {
+    CardGame* game = context_.currentGame;
     if (!game || cards.empty() || origins.empty() || destinations.empty()) return 0;
     return game->AddPointsToScore(cards, origins, destinations, isUndoMovement);
 }
