@@ -40,7 +40,8 @@ class FrameStats {
         Times times;
     };
     static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-    static constexpr std::array<const char*, 4> kPhaseNames{"loading", "deal", "play", "auto-complete"};
+    static constexpr std::array<const char*, 6> kPhaseNames{
+        "loading", "deal", "play", "auto-complete", "win dialog", "calendar celebration"};
 
     Clock::time_point launch_;
     Times all_;

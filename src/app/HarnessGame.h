@@ -25,8 +25,9 @@ class HarnessGame {
     // Adds the game's fields (state, piles, score, ...) to a dump.
     virtual void Dump(nlohmann::json& out) const = 0;
 
-    // What the table is doing, for the benchmark's frame times.
-    enum class Phase { Loading, Deal, Play, AutoComplete };
+    // What the table is doing, for the benchmark's frame times; the win dialog counting up and the
+    // calendar's celebration are phases of their own.
+    enum class Phase { Loading, Deal, Play, AutoComplete, WinDialog, DailyCelebration };
     [[nodiscard]] virtual Phase CurrentPhase() const = 0;
 };
 

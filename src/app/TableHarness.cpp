@@ -8,6 +8,8 @@
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
 #include "screens/UILoadingScene.h"
+#include "screens/dialogs/UITipDaily.h"
+#include "screens/dialogs/UITipWin.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
@@ -101,11 +103,24 @@ nlohmann::json TableHarness::OpenDialogs() {
     return names;
 }
 
+std::optional<HarnessGame::Phase> TableHarness::DialogPhase() {
+    screens::UIControl* router = screens::UIControl::gUIControl();
+    if (!router) return std::nullopt;
+    if (const auto* win = dynamic_cast<const screens::UITipWin*>(router->uiTipWin.Get());
+        win && win->IsShow() && !win->IsSequenceDone())
+        return Phase::WinDialog;
+    if (const auto* calendar = dynamic_cast<const screens::UITipDaily*>(router->uiTipDaily.Get());
+        calendar && calendar->IsShow() && calendar->IsCelebrating())
+        return Phase::DailyCelebration;
+    return std::nullopt;
+}
+
 HarnessGame::Phase TableHarness::CurrentPhase() const {
     const table::TableContext& share = table::ShareData::Get();
     const screens::UIGame* game = screens::UIGame::gInstance();
     if (const auto* loading = app_.FindObjectOfType<screens::UILoadingScene>(); loading && loading->IsShow())
         return Phase::Loading;
+    if (const auto phase = DialogPhase()) return *phase;
     const flow::GameLogic* logic = game ? game->gameLogic() : nullptr;
     if (!game || !game->IsShow() || !logic || !share.currentGame ||
         logic->GetGameState() == flow::GameState::UnStart)

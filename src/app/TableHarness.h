@@ -28,6 +28,8 @@ class TableHarness : public HarnessGame {
     // [left, top, width, height] in window pixels.
     [[nodiscard]] nlohmann::json WindowRect(const engine::Node& node) const;
     [[nodiscard]] static nlohmann::json OpenDialogs();
+    // The win dialog counting up, or the calendar celebrating; none otherwise.
+    [[nodiscard]] static std::optional<Phase> DialogPhase();
 
     engine::App& app_;
 };

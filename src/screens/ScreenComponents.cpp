@@ -13,6 +13,7 @@
 #include "screens/LocalizedText.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/UIIncText.h"
 #include "screens/UILoadingScene.h"
 #include "screens/WideScreenAdaptation.h"
 #include "screens/dialogs/FitInParent.h"
@@ -21,6 +22,7 @@
 #include "screens/dialogs/ToggleGraphic.h"
 #include "screens/dialogs/ToggleGroupExtension.h"
 #include "screens/dialogs/UIButton.h"
+#include "screens/dialogs/UIDailyItem.h"
 #include "screens/dialogs/UIFloatDialog.h"
 #include "screens/dialogs/UITipGame.h"
 #include "screens/dialogs/UITipGetCoins.h"
@@ -38,6 +40,10 @@
 #include "screens/dialogs/UITipTheme.h"
 #include "screens/dialogs/UITipThemeAbout.h"
 #include "screens/dialogs/UITipVideoUnavailable.h"
+#include "screens/dialogs/UITipDaily.h"
+#include "screens/dialogs/UITipDailyGift.h"
+#include "screens/dialogs/UITipDailyGuide.h"
+#include "screens/dialogs/UITipWin.h"
 
 namespace screens {
 namespace {
@@ -183,6 +189,22 @@ void ScreenComponents::Register() {
     PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
     PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
     RegisterThemeDialogs();
+    RegisterWinAndDaily();
+}
+
+// ---- the win dialog and the daily challenges
+
+void ScreenComponents::RegisterWinAndDaily() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("UIIncText", [](Node& n, const json& fields) {
+        n.AddComponent<UIIncText>()->textType =
+            F::String(fields, "textType") == "time" ? UIIncText::Types::time : UIIncText::Types::numeric;
+    });
+    PrefabLoader::Register("UITipWin", AddFloatDialog<UITipWin>);
+    PrefabLoader::Register("UITipDaily", AddFloatDialog<UITipDaily>);
+    PrefabLoader::Register("UIDailyItem", [](Node& n, const json&) { n.AddComponent<UIDailyItem>(); });
+    PrefabLoader::Register("UITipDailyGift", AddFloatDialog<UITipDailyGift>);
+    PrefabLoader::Register("UITipDailyGuide", AddFloatDialog<UITipDailyGuide>);
 }
 
 }  // namespace screens

@@ -7,6 +7,9 @@ namespace screens {
 class ScreenComponents {
   public:
     static void Register();
+
+  private:
+    static void RegisterWinAndDaily();
 };
 
 }  // namespace screens

@@ -25,6 +25,8 @@
 #include "screens/dialogs/UITipNewSkinVideoGet.h"
 #include "screens/dialogs/UITipTheme.h"
 #include "screens/dialogs/UITipThemeAbout.h"
+#include "screens/dialogs/UITipDaily.h"
+#include "screens/dialogs/UITipDailyGift.h"
 
 namespace screens {
 namespace {
@@ -109,9 +111,11 @@ void UIControl::Start() {
     if (UILoadingScene* loading = uiLoading.Get()) loading->node().SetActive(true);
     InitCostList();
     if (auto* user = data::DataGameUser::Instance())
-        user->RunNewDayRoutine([this] {
+        user->RunNewDayRoutine([this, user] {
             isNewDay = true;
-            InitTipDailyGift();
+            // The very first launch deals the first game at once: the new day's pop-up waits for the
+            // player's next day rather than covering it.
+            if (user->dataGameUserSave.dayTime > 1) InitTipDailyGift();
         });
     if (auto* setting = data::DataSetting::Instance()) {
         SetGameSound(setting->GetGameSound());
@@ -251,8 +255,13 @@ void UIControl::InitTipDailyGift() {
     if (dailyThemeList.empty() || uiTipDailyGift.Get()) return;
     engine::Node* layer = canvasFloat.Get();
     if (!layer) return;
-    if (UIFloatDialog* dialog = UIDialog::Create<UIFloatDialog>(*layer, "UITipDailyGift"))
+    if (auto* dialog = UIDialog::Create<UITipDailyGift>(*layer, "UITipDailyGift")) {
         uiTipDailyGift = dialog->Weak<UIFloatDialog>();
+        dialog->Init();
+        // Made during start-up: it waits, hidden, until loading ends, so it never covers the loading
+        // screen and opens over the game screen like any pop-up.
+        dialog->node().SetActive(false);
+    }
 }
 
 void UIControl::InitTipWinDailyGift() {
@@ -269,8 +278,16 @@ void UIControl::InitTipWinDailyGift() {
         tipWinCoinGiftList = {0, 0, 0};
 }
 
-void UIControl::SetTipDailyState(bool, bool, bool) {
-    if (!uiTipDaily.Get()) engine::Log::Error("uiTipDaily == null");
+void UIControl::SetTipDailyState(bool showFinishAni, bool showChest, bool isWinDaily) {
+    auto* calendar = dynamic_cast<UITipDaily*>(uiTipDaily.Get());
+    if (!calendar) {
+        engine::Log::Error("uiTipDaily == null");
+        return;
+    }
+    // Only ever sets: the calendar clears each flag when it has used it.
+    if (showFinishAni) calendar->showFinishAni = true;
+    if (showChest) calendar->showChest = true;
+    if (isWinDaily) calendar->isWinDaily = true;
 }
 
 void UIControl::RefreshAfterResetData() {

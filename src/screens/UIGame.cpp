@@ -114,6 +114,7 @@ void UIGame::BindButtons() {
     bind("BtnUndo", &UIGame::BtnUndo);
     bind("BtnOption", &UIGame::BtnOption);
     bind("BtnSetBottomUpDown", &UIGame::BtnSetBottomUpDown);
+    bind("ModeName", &UIGame::BtnShowTipDaily);
 }
 
 void UIGame::Start() {
@@ -391,6 +392,10 @@ void UIGame::BtnShowTipGame() {
 
 void UIGame::BtnTheme() {
     if (UIControl* router = UIControl::gUIControl()) router->ShowTipTheme(true);
+}
+
+void UIGame::BtnShowTipDaily() {
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipDaily(true);
 }
 
 void UIGame::BtnOption() {

@@ -91,6 +91,8 @@ class UIGame : public UIDialog {
     void BtnUndo();
     void BtnOption();
     void BtnSetBottomUpDown();
+    // The mode title opens the daily calendar.
+    void BtnShowTipDaily();
 
     // ---- operations for the dialogs
     void StartGame();

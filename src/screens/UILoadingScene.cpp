@@ -107,6 +107,8 @@ engine::Routine UILoadingScene::LoadRoutine() {
 void UILoadingScene::FinishLoading() {
     UIControl* router = UIControl::gUIControl();
     if (UIGame* game = router ? router->uiGame.Get() : nullptr) game->Show(true);
+    // The new day's pop-up, made by the new-day routine, opens over the game screen.
+    if (router && router->uiTipDailyGift.Get()) router->ShowTipDailyGift(true);
     node().SetActive(false);
     engine::Log::Info("Load MainScene Complete!");
 }

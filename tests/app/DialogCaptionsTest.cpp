@@ -173,6 +173,11 @@ TEST(DialogCaptions, AnOpenPopUpAtRestDrawsNoNewFrames) {
         EXPECT_LE(changed, 1);
         if (auto* view = dialog->GetComponent<screens::PzView>()) view->Close(false);
         game.app->Advance(0.2);
+        // The rating prompt hands over to the win dialog, which counts up: closed, so the next
+        // pop-up is measured on its own.
+        for (screens::PzView* view : screens::UIControl::gUIControl()->OpenDialogsUnder("CanvasFloat"))
+            if (view->node().name() == "UITipWin") view->Close(false);
+        game.app->Advance(0.5);
     }
 }
 

@@ -32,9 +32,8 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
     std::string command = window_ ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run "
                                     "-a -s '-screen 0 1280x1024x24' '"
                                   : "'";
-    command += binary_.string() + (window_ ? "'" : "' --headless") +
-               " --seed 7 --now 2026-03-02T10:00:00 --data-dir '" + dataDir_.string() + "' --script '" +
-               script.string() + "'";
+    command += binary_.string() + (window_ ? "'" : "' --headless") + " --seed 7 --now " + now_ +
+               " --data-dir '" + dataDir_.string() + "' --script '" + script.string() + "'";
     if (!screen_.empty()) command += " --screen " + screen_;
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
     command += " 2>&1";
@@ -63,14 +62,15 @@ nlohmann::json SolitaireSession::Dump(const std::string& name) const {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-bool SolitaireSession::LogContains(const std::string& text) const {
-    return log_.find(text) != std::string::npos;
-}
-
 int SolitaireSession::LogCount(const std::string& text) const {
     int count = 0;
-    for (auto at = log_.find(text); at != std::string::npos; at = log_.find(text, at + text.size())) ++count;
+    for (std::size_t at = log_.find(text); at != std::string::npos; at = log_.find(text, at + text.size()))
+        ++count;
     return count;
+}
+
+bool SolitaireSession::LogContains(const std::string& text) const {
+    return log_.find(text) != std::string::npos;
 }
 
 }  // namespace e2e

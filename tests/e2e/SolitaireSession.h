@@ -24,6 +24,8 @@ class SolitaireSession {
     int Run(const std::vector<std::string>& lines);
     // Stored before the run starts (--pref KEY=VALUE): an integer when the value reads as one.
     void SetPref(const std::string& key, const std::string& value) { prefs_.emplace_back(key, value); }
+    // The local clock at the start of later runs ("YYYY-MM-DDTHH:MM:SS").
+    void SetNow(std::string now) { now_ = std::move(now); }
     // Later runs start on a device of that screen size (pixels) instead of the default phone.
     void SetScreen(int width, int height) { screen_ = std::to_string(width) + "x" + std::to_string(height); }
     // Later runs open the game's window on a virtual display instead of running headless.
@@ -44,6 +46,7 @@ class SolitaireSession {
     std::filesystem::path dataDir_;
     std::string log_;
     bool window_ = false;
+    std::string now_ = "2026-03-02T10:00:00";
     std::string screen_;
     std::vector<std::pair<std::string, std::string>> prefs_;
 };

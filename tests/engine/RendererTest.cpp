@@ -129,6 +129,27 @@ TEST_F(RenderWorld, SpriteRegionAndAlphaOfTheAtlas) {
     EXPECT_TRUE(Near(At(65, 25), 128, 128, 128));  // half-transparent white over black
 }
 
+// A dialog's dimmer: a plain colour without a sprite blends over what is under it, exactly on its rect.
+TEST_F(RenderWorld, APlainColourPanelBlendsOverWhatIsUnderIt) {
+    ImageBox("white", {0, 0, 200, 100}, {1, 1, 1, 1});
+    auto& shade = *Box("shade", {20, 20, 100, 50}).AddComponent<Image>();
+    shade.solidColor = true;
+    shade.SetColor({0, 0, 0, 0.75f});
+    auto& opaque = *Box("opaque", {150, 20, 30, 30}).AddComponent<Image>();
+    opaque.solidColor = true;
+    opaque.SetColor({0, 0, 1, 1});
+    auto& none = *Box("none", {150, 60, 30, 30}).AddComponent<Image>();
+    none.SetColor({1, 0, 0, 1});  // neither a sprite nor a plain colour: draws nothing
+    Draw();
+    EXPECT_TRUE(Near(At(60, 40), 64, 64, 64)) << "a quarter of the white shows through";
+    EXPECT_TRUE(Near(At(21, 21), 64, 64, 64));
+    EXPECT_TRUE(Near(At(119, 69), 64, 64, 64));
+    EXPECT_TRUE(Near(At(19, 40), 255, 255, 255)) << "nothing outside its rect";
+    EXPECT_TRUE(Near(At(121, 40), 255, 255, 255));
+    EXPECT_TRUE(Near(At(165, 35), 0, 0, 255));
+    EXPECT_TRUE(Near(At(165, 75), 255, 255, 255));
+}
+
 TEST_F(RenderWorld, MaskClipsItsChildren) {
     auto& viewport = Box("viewport", {20, 20, 40, 40});
     viewport.AddComponent<RectMask2D>();

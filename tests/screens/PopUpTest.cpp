@@ -128,6 +128,17 @@ struct RateWorld : ::testing::Test {
         router.AddComponent<UIControl>();
         app.StepFrames(1, kFrame);
     }
+    // Whether the win dialog is open, closing it so the next prompt's hand-over shows afresh.
+    bool TakeWinDialog() {
+        bool open = false;
+        for (PzView* view : UIControl::gUIControl()->OpenDialogsUnder("CanvasFloat")) {
+            if (view->node().name() != "UITipWin") continue;
+            open = true;
+            view->Close(false);
+        }
+        app.Advance(0.5, kFrame);
+        return open;
+    }
     UITipRate* Open() {
         auto* rate = UIDialog::Create<UITipRate>(*layer);
         if (rate) rate->Show(false);
@@ -149,8 +160,8 @@ TEST_F(RateWorld, AStarRatesAndTheCloseButtonRatesNothingAndBothHandOverToTheWin
         app.Advance(1, kFrame);
         EXPECT_EQ(log.Count("Starnum: " + std::to_string(star)), 1);
         EXPECT_EQ(services->ratings, std::vector<int>{star});
-        // The win dialog is asked for once the prompt has closed.
-        EXPECT_EQ(log.Count("template not found: Prefabs/UITipWin"), 1);
+        // The win dialog follows once the prompt has closed.
+        EXPECT_TRUE(TakeWinDialog());
         services->ratings.clear();
     }
 
@@ -164,7 +175,7 @@ TEST_F(RateWorld, AStarRatesAndTheCloseButtonRatesNothingAndBothHandOverToTheWin
     app.Advance(1, kFrame);
     EXPECT_EQ(clicked, 1);
     EXPECT_TRUE(services->ratings.empty()) << "closing rates nothing";
-    EXPECT_EQ(log.Count("template not found: Prefabs/UITipWin"), 1);
+    EXPECT_TRUE(TakeWinDialog());
 }
 
 }  // namespace

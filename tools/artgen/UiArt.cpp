@@ -3,6 +3,7 @@
 #include "BackArt.h"
 #include "BackgroundArt.h"
 #include "CardArt.h"
+#include "DailyArt.h"
 #include "IconArt.h"
 #include "PanelArt.h"
 #include "ThumbnailArt.h"
@@ -28,6 +29,7 @@ void UiArt::AddTo(AtlasPacker& ui, AtlasPacker& backgrounds) {
                              static_cast<int>(28 * kScale), static_cast<int>(24 * kScale)));
     IconArt::AddTo(ui, kScale);
     PanelArt::AddTo(ui, kScale);
+    DailyArt::AddTo(ui, kScale);
 }
 
 }  // namespace artgen

@@ -183,12 +183,12 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
         SDL_RenderCopy(renderer_, texture, &src, &dst);
         return;
     }
-    if (!texture && corners[0].y == corners[1].y && corners[0].x == corners[3].x) {
-        // A plain colour panel (a dialog's shade over the screen): a filled rectangle, which the
-        // software renderer blends far faster than triangles and which needs no cached picture.
+    if (!texture && corners[0].y == corners[1].y && corners[0].x == corners[3].x &&
+        corners[1].x > corners[0].x && corners[3].y > corners[0].y) {
+        // An upright plain colour (a dialog's dimmer): a filled rectangle blends far faster than a
+        // stretched texture or triangles on the software renderer.
         const Vector2 topLeft = ToWindow(corners[3]);
         const SDL_FRect dst{topLeft.x, topLeft.y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
-        if (dst.w <= 0 || dst.h <= 0) return;
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);

@@ -1,0 +1,261 @@
+// The daily calendar and the win dialog's gift rules in the game's own scene (the screen router, the
+// loading screen and the game screen on a fresh install, 15 January 2027), stepped by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/DataGameDaily.h"
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/input/EventSystem.h"
+#include "engine/resources/PrefabLoader.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "flow/DatabaseReader.h"
+#include "screens/ScreenComponents.h"
+#include "screens/UIControl.h"
+#include "screens/dialogs/UIDailyItem.h"
+#include "screens/dialogs/UITipDaily.h"
+#include "screens/dialogs/UITipWin.h"
+
+namespace {
+
+using screens::UIDailyItem;
+using screens::UITipDaily;
+using screens::UITipWin;
+
+engine::AppOptions FreshInstall() {
+    engine::AppOptions options;
+    options.now = engine::DateTime{2027, 1, 15, 10, 0, 0};
+    options.seed = 7;
+    options.screen.width = 720;
+    options.screen.height = 1280;
+    return options;
+}
+
+struct CalendarWorld : ::testing::Test {
+    engine::App app{FreshInstall()};
+    screens::UIControl* router = nullptr;
+    UITipDaily* calendar = nullptr;
+
+    void SetUp() override {
+        screens::ScreenComponents::Register();
+        flow::DatabaseReader::Create(
+            app, app.Service<engine::Resources>().assetsRoot() / flow::DatabaseReader::kPackagedFile);
+        ASSERT_NE(app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl"), nullptr);
+        app.Advance(3);
+        router = screens::UIControl::gUIControl();
+        ASSERT_NE(router, nullptr);
+        calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
+        ASSERT_NE(calendar, nullptr) << "the calendar is made when loading ends";
+        EXPECT_FALSE(calendar->node().activeSelf()) << "and kept hidden";
+    }
+
+    data::DataGameDaily& daily() { return *data::DataGameDaily::Instance(); }
+    void Show() {
+        router->ShowTipDaily(false);
+        app.StepFrames(3);
+    }
+    // The day number each cell shows, 0 for an empty one.
+    int DayIn(int cell) {
+        const UIDailyItem* item = calendar->dailyItemList.at(std::size_t(cell)).Get();
+        return item && !item->IsEmpty() ? item->Day() : 0;
+    }
+    engine::Vector2 CellSize() {
+        return calendar->parentOfDay.Get()->GetComponent<engine::GridLayoutGroup>()->cellSize;
+    }
+    std::string MedalSprite() { return calendar->imgMedal.Get()->sprite(); }
+    bool MaskShown() { return calendar->mMask.Get()->activeSelf(); }
+    bool PlayInteractable() {
+        return calendar->mPlayButton.Get()->GetComponent<engine::Button>()->interactable;
+    }
+    void Finish(int monthIndex, int days) {
+        auto& month = daily().dataGameDailySave.monthList.at(std::size_t(monthIndex));
+        for (int d = 0; d < days; ++d)
+            month.dayList.at(std::size_t(d)).dayState = data::Define::DayState::isFinish;
+    }
+};
+
+TEST_F(CalendarWorld, TheGridPlacesDayOneOnItsWeekdayAndSixWeekMonthsGetShorterCells) {
+    Show();
+    ASSERT_EQ(calendar->dailyItemList.size(), 42u);
+    // January 2027 begins on a Friday and runs into a sixth week.
+    EXPECT_EQ(DayIn(4), 0);
+    EXPECT_EQ(DayIn(5), 1);
+    EXPECT_EQ(DayIn(35), 31);
+    EXPECT_EQ(DayIn(36), 0);
+    EXPECT_EQ(CellSize(), (engine::Vector2{70, 50}));
+    // November 2026 begins on a Sunday, in the first cell; five weeks.
+    calendar->BtnPreview();
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    EXPECT_EQ(calendar->currentMonthIndex, 0);
+    EXPECT_EQ(DayIn(0), 1);
+    EXPECT_EQ(DayIn(29), 30);
+    EXPECT_EQ(DayIn(30), 0);
+    EXPECT_EQ(CellSize(), (engine::Vector2{70, 60}));
+}
+
+TEST_F(CalendarWorld, AThirtyOneDayMonthStartingInTheLastColumnSpansSixRows) {
+    // January 2028 starts on a Saturday.
+    daily().dataGameDailySave.monthList.front() = data::DataMonthState::Create(2028, 1);
+    Show();
+    calendar->BtnPreview();
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    EXPECT_EQ(DayIn(6), 1);
+    EXPECT_EQ(DayIn(36), 31);
+    EXPECT_EQ(CellSize(), (engine::Vector2{70, 50}));
+}
+
+TEST_F(CalendarWorld, TheMedalTierFollowsTheFinishedDaysOfTheMonth) {
+    struct Case {
+        int finished;
+        const char* sprite;
+    };
+    // November 2026: 30 days.
+    for (const Case& c :
+         {Case{0, "icon_medals_small"}, Case{9, "icon_medals_small"}, Case{10, "icon_medals_1_small"},
+          Case{19, "icon_medals_1_small"}, Case{20, "icon_medals_2_small"}, Case{29, "icon_medals_2_small"},
+          Case{30, "icon_medals_3_small"}}) {
+        SCOPED_TRACE(c.finished);
+        for (auto& day : daily().dataGameDailySave.monthList.front().dayList)
+            day.dayState = data::Define::DayState::unLock;
+        Finish(0, c.finished);
+        calendar->currentMonthIndex = 1;
+        Show();
+        calendar->BtnPreview();
+        app.StepFrames(2);
+        ASSERT_EQ(calendar->currentMonthIndex, 0);
+        EXPECT_EQ(MedalSprite(), c.sprite);
+        EXPECT_EQ(calendar->textOneMonthCount.Get()->text(), std::to_string(c.finished));
+        EXPECT_FLOAT_EQ(calendar->imgBar.Get()->GetFillAmount(), float(c.finished) / 30.f);
+    }
+    EXPECT_EQ(UITipDaily::MedalTier(20, 20), "3_") << "all days of a short month";
+}
+
+TEST_F(CalendarWorld, PagingBeyondTheFirstOrLastMonthChangesNothing) {
+    Show();
+    const int last = calendar->currentMonthIndex;
+    calendar->BtnNext();
+    app.StepFrames(2);
+    EXPECT_EQ(calendar->currentMonthIndex, last);
+    EXPECT_EQ(calendar->textMonth.Get()->text(), "January");
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    EXPECT_EQ(calendar->currentMonthIndex, 0);
+    EXPECT_EQ(calendar->textMonth.Get()->text(), "November");
+    EXPECT_FALSE(calendar->mButtonPreview.Get()->activeSelf());
+    EXPECT_TRUE(calendar->mButtonNext.Get()->activeSelf());
+}
+
+TEST_F(CalendarWorld, AfterPagingThePlayButtonWaitsForASelectableDay) {
+    // Every day of December finished: the month names its finished count (31), a day to select.
+    Finish(1, 31);
+    Show();
+    ASSERT_TRUE(PlayInteractable());
+    calendar->BtnPreview();
+    EXPECT_TRUE(PlayInteractable()) << "the refresh selected the named day";
+    EXPECT_EQ(calendar->selectDay, 31);
+    EXPECT_EQ(calendar->selectMonth, 12);
+    EXPECT_EQ(calendar->selectYear, 2026) << "the year comes from the selected cell";
+    EXPECT_EQ(calendar->textPlayButton.Get()->text(), "REPLAY");
+    // November with no day to play (a damaged record): nothing is selected and the button stays off.
+    for (auto& day : daily().dataGameDailySave.monthList.front().dayList)
+        day.dayState = data::Define::DayState::isLock;
+    calendar->BtnPreview();
+    app.StepFrames(2);
+    EXPECT_EQ(calendar->currentMonthIndex, 0);
+    EXPECT_FALSE(PlayInteractable());
+    for (int cell = 0; cell < 42; ++cell) {
+        const UIDailyItem* item = calendar->dailyItemList.at(std::size_t(cell)).Get();
+        EXPECT_FALSE(item->mSelected.Get()->activeSelf()) << cell;
+    }
+}
+
+TEST_F(CalendarWorld, TheDailyStateFlagsAreOnlyEverSetAndTheCelebrationRunsOnceBehindTheMask) {
+    router->SetTipDailyState(false, false, false);
+    EXPECT_FALSE(calendar->showFinishAni || calendar->showChest || calendar->isWinDaily);
+    daily().SetDaySelect(2027, 1, 3);
+    daily().FinishOneDailyChallenge(2027, 1, 3, data::Define::DayState::isFinish, 3, 900);
+    router->SetTipDailyState(true, true, false);
+    router->SetTipDailyState(false, false, true);
+    EXPECT_TRUE(calendar->showFinishAni && calendar->showChest && calendar->isWinDaily);
+    Show();
+    EXPECT_EQ(calendar->selectDay, 3);
+    EXPECT_TRUE(MaskShown());
+    UIDailyItem* won = calendar->CellOfDay(3);
+    ASSERT_NE(won, nullptr);
+    EXPECT_FALSE(won->medal.Get()->activeSelf()) << "the celebration reveals the medal";
+    app.Service<engine::EventSystem>().BackKey();
+    app.StepFrames(2);
+    EXPECT_TRUE(calendar->node().activeSelf()) << "the back key waits for the celebration";
+    app.Advance(0.5 + 1.4 + 0.05);
+    EXPECT_TRUE(won->medal.Get()->activeSelf());
+    app.Advance(1.0);
+    EXPECT_FALSE(MaskShown());
+    EXPECT_FALSE(calendar->showChest) << "cleared at the end of the refresh: the calendar offers no chest";
+    EXPECT_FALSE(calendar->mCrown.Get()->activeSelf());
+    EXPECT_FLOAT_EQ(won->medal.Get()->localScale().x, 1.f);
+    // The next show: the medal stands, no second celebration.
+    Show();
+    EXPECT_FALSE(MaskShown());
+    EXPECT_TRUE(calendar->CellOfDay(3)->medal.Get()->activeSelf());
+}
+
+TEST_F(CalendarWorld, WinningAnAlreadyFinishedDaySelectsItWithoutACelebration) {
+    daily().FinishOneDailyChallenge(2027, 1, 7, data::Define::DayState::isFinish, 3, 500);
+    daily().SetDaySelect(2027, 1, 7);
+    router->SetTipDailyState(false, false, true);
+    Show();
+    EXPECT_FALSE(MaskShown());
+    EXPECT_EQ(calendar->selectDay, 7);
+    EXPECT_TRUE(calendar->CellOfDay(7)->mSelected.Get()->activeSelf());
+    EXPECT_TRUE(calendar->CellOfDay(7)->medal.Get()->activeSelf());
+}
+
+TEST_F(CalendarWorld, TheBackKeyClosesTheCalendarWhichIsKeptHidden) {
+    Show();
+    app.Service<engine::EventSystem>().BackKey();
+    app.Advance(1.0);
+    EXPECT_FALSE(calendar->node().activeSelf());
+    EXPECT_EQ(router->uiTipDaily.Get(), calendar) << "hidden, not destroyed";
+    Show();
+    EXPECT_TRUE(calendar->node().activeSelf());
+    EXPECT_EQ(calendar->textMonth.Get()->text(), "January") << "it keeps its month";
+}
+
+TEST(WinGifts, MilestonesAndThumbnails) {
+    struct Milestone {
+        int wins, next;
+    };
+    for (const Milestone& m : {Milestone{1, 5}, Milestone{5, 5}, Milestone{6, 10}, Milestone{10, 10},
+                               Milestone{11, 15}, Milestone{15, 15}, Milestone{40, 15}})
+        EXPECT_EQ(UITipWin::NextMilestone(m.wins), m.next) << m.wins;
+    struct Thumbnail {
+        int theme;
+        const char* name;
+    };
+    for (const Thumbnail& t :
+         {Thumbnail{1, "img_skin_thumbnails_001_medium"}, Thumbnail{41, "img_skin_thumbnails_041_medium"},
+          Thumbnail{44, "img_skin_thumbnails_044_medium"}, Thumbnail{0, ""}, Thumbnail{45, ""},
+          Thumbnail{-3, ""}})
+        EXPECT_EQ(UITipWin::ThumbnailName(t.theme), t.name) << t.theme;
+}
+
+TEST(CalendarNames, MonthKeysOutsideTheYearAreEmpty) {
+    EXPECT_EQ(UITipDaily::MonthKey(1), "JANUARY");
+    EXPECT_EQ(UITipDaily::MonthKey(12), "DECEMBER");
+    EXPECT_EQ(UITipDaily::MonthKey(0), "");
+    EXPECT_EQ(UITipDaily::MonthKey(13), "");
+}
+
+}  // namespace
