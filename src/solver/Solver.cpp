@@ -482,10 +482,6 @@ struct Frame {
     std::size_t pathMark = 0;
 };
 
-// The first order is searched alone up to this many positions, then each further order gets as
-// many positions again as all before it. Deals solved within the first stretch keep the solution
-// they always had (the packaged deals were proven within it).
-constexpr std::uint64_t kFirstStretch = 200'000;
 // How often (in search steps) the clock and the cancel flag are read.
 constexpr std::uint64_t kPollEvery = 4096;
 
@@ -627,7 +623,8 @@ SolveResult Solver::Solve(const Table& table) {
     }
     // The root's own foundation moves are the same for every order.
     const std::size_t rootPath = search.PathLength();
-    std::uint64_t switchAt = kFirstStretch;
+    const std::uint64_t never = ~std::uint64_t{0};
+    std::uint64_t switchAt = limits_.restartAfter ? limits_.restartAfter : never;
     for (int variant = 0;; ++variant) {
         ++result.attempts;
         switch (search.Run(root, rootKey, rootPath, variant, switchAt)) {

@@ -26,6 +26,10 @@ struct SolveLimits {
     std::chrono::steady_clock::duration maxTime{};
     // Set from another thread to stop the search early with Unknown; read as often as the clock.
     const std::atomic<bool>* cancel = nullptr;
+    // Positions searched in the first move order before the search starts again from the root in
+    // another; each later order gets as many again as all before it. Zero: one order only. The
+    // packaged deals were proven within the first stretch, so they keep their solutions.
+    std::uint64_t restartAfter = 200'000;
     // Cap of the visited-position table, 8 bytes a position; once full the search gives up.
     std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
 };
