@@ -127,6 +127,24 @@ Table SixOnItsOwnFive() {
     return table;
 }
 
+// The two black nines each lie on a card the other needs first on its foundation (the two of
+// spades, the three of clubs), and the red tens they could go on are hidden under them. No card
+// is ever turned, though no single column shows it and the stock keeps many moves open.
+Table NinesOnEachOthersCards() {
+    Table table;
+    table.foundation = {1, 9, 2, 9};
+    table.columns[0] = {CardOf(kHearts, 10), CardOf(kClubs, 3), CardOf(kSpades, 9)};
+    table.columns[1] = {CardOf(kDiamonds, 10), CardOf(kSpades, 2), CardOf(kClubs, 9)};
+    table.columns[2] = {CardOf(kSpades, 13)};
+    table.faceDown = {2, 2, 0, 0, 0, 0, 0};
+    for (int suit : {kSpades, kClubs})
+        for (int r = suit == kSpades ? 3 : 4; r <= 12 + (suit == kClubs); ++r)
+            if (r != 9) table.talon.push_back(CardOf(suit, r));
+    for (int suit : {kHearts, kDiamonds})
+        for (int r = 11; r <= 13; ++r) table.talon.push_back(CardOf(suit, r));
+    return table;
+}
+
 struct PositionCase {
     const char* name;
     Table (*make)();
@@ -155,11 +173,12 @@ TEST_P(KnownPositions, VerdictAndReplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, KnownPositions,
-    ::testing::Values(PositionCase{"few moves", FewMovesFromWinning, Verdict::Won, Verdict::Won},
-                      PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
-                      PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won,
-                                   Verdict::Lost},
-                      PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost}));
+    ::testing::Values(
+        PositionCase{"few moves", FewMovesFromWinning, Verdict::Won, Verdict::Won},
+        PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
+        PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won, Verdict::Lost},
+        PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost},
+        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost}));
 
 TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
     Solver solver(3);
