@@ -258,6 +258,18 @@ TEST_P(RandomDeals, RestartsInOtherOrdersKeepEveryVerdict) {
     EXPECT_GT(compared, 6);
 }
 
+// A winnable deal that the first move order misses: searched in that order alone it was still
+// undecided after 5 million positions in draw one and three, though a short win exists. Another
+// order, tried after the first stretch, wins it at once.
+TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
+    const int draw = GetParam();
+    const solver::Deal deal = solver::RandomDeal(1, 299);
+    const auto result = Solver(draw, {400'000}).Solve(deal);
+    ASSERT_EQ(result.verdict, Verdict::Won);
+    EXPECT_GT(result.attempts, 1);
+    EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
+}
+
 // A lost draw-three deal whose proof takes millions of positions: every limit must end it early.
 solver::Deal LongLostDeal() {
     return solver::RandomDeal(1, 93);
