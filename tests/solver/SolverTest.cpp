@@ -258,9 +258,9 @@ TEST_P(RandomDeals, RestartsInOtherOrdersKeepEveryVerdict) {
     EXPECT_GT(compared, 6);
 }
 
-// A winnable deal that the first move order misses: searched in that order alone it was still
-// undecided after 5 million positions in draw one and three, though a short win exists. Another
-// order, tried after the first stretch, wins it at once.
+// A winnable deal that the first move order misses: searched in that order alone it took 29.6
+// million positions in draw one and was still undecided after 5 million in draw three, though a
+// short win exists. Another order, tried after the first stretch, wins it at once.
 TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
     const int draw = GetParam();
     const solver::Deal deal = solver::RandomDeal(1, 299);
