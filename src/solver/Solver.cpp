@@ -569,7 +569,7 @@ struct Frame {
 };
 
 // How often (in search steps) the clock and the cancel flag are read.
-constexpr std::uint64_t kPollEvery = 4096;
+constexpr std::uint64_t kPollEvery = 1024;
 
 // One search from the root in one move order. Positions it has fully searched stay in the table
 // for later orders: none of them can lead to a win that the later search would not find through
