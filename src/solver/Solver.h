@@ -22,7 +22,8 @@ struct SolveLimits {
     // Leave out moves that provably cannot matter (twin destinations, early column emptying,
     // foundation cards coming down with nothing to take). Off: every legal move, for cross-checks.
     bool reductions = true;
-    // Wall time the search may take; zero for none. Checked every thousand steps or so (about a millisecond).
+    // Wall time the search may take; zero for none. Read every thousand steps or so, about once a
+    // millisecond.
     std::chrono::steady_clock::duration maxTime{};
     // Set from another thread to stop the search early with Unknown; read as often as the clock.
     const std::atomic<bool>* cancel = nullptr;
