@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "solver/SplitMix64.h"
 
@@ -39,7 +41,7 @@ struct Position {
     // Hash parts, recomputed only for what a move changed.
     std::uint8_t dirtyColumns;
     bool dirtyTalon;
-    std::array<std::uint64_t, kColumns> columnKey[2];
+    std::array<std::uint64_t, kColumns> columnKey;
     std::uint64_t talonKey;
 };
 
@@ -81,14 +83,6 @@ const Zobrist& Keys() {
     return keys;
 }
 
-// Two different finishers turn one Zobrist word into the slot key and the check key.
-std::uint64_t Finish0(std::uint64_t x) {
-    return SplitMix64::Mix(x);
-}
-std::uint64_t Finish1(std::uint64_t x) {
-    return SplitMix64::Mix(x ^ 0xd6e8feb86659fd93ULL) * 0x9e3779b97f4a7c15ULL;
-}
-
 // Columns are hashed one by one, mixed, and added up: the sum does not depend on which column is
 // where, so positions that differ only by the order of the columns count as one. Empty columns
 // add 0, so all empty columns are alike.
@@ -97,13 +91,12 @@ TranspositionTable::Key Hash(Position& p) {
     for (int c = 0; c < kColumns; ++c) {
         if (!(p.dirtyColumns & (1u << c))) continue;
         if (p.len[c] == 0) {
-            p.columnKey[0][c] = p.columnKey[1][c] = 0;
+            p.columnKey[c] = 0;
             continue;
         }
         std::uint64_t x = z.down[p.down[c]];
         for (int i = 0; i < p.len[c]; ++i) x ^= z.column[p.col[c][i]][i];
-        p.columnKey[0][c] = Finish0(x);
-        p.columnKey[1][c] = Finish1(x);
+        p.columnKey[c] = SplitMix64::Mix(x);
     }
     p.dirtyColumns = 0;
     if (p.dirtyTalon) {
@@ -114,10 +107,10 @@ TranspositionTable::Key Hash(Position& p) {
     }
     std::uint64_t rest = p.talonKey ^ z.drawn[p.drawn];
     for (int s = 0; s < 4; ++s) rest ^= z.found[s][p.found[s]];
-    std::uint64_t key[2] = {Finish0(rest ^ 0x2545f4914f6cdd1dULL), Finish1(rest ^ 0x2545f4914f6cdd1dULL)};
-    for (int k = 0; k < 2; ++k)
-        for (int c = 0; c < kColumns; ++c) key[k] += p.columnKey[k][c];
-    return {key[0], key[1]};
+    std::uint64_t key = SplitMix64::Mix(rest ^ 0x2545f4914f6cdd1dULL);
+    for (int c = 0; c < kColumns; ++c) key += p.columnKey[c];
+    // The table takes its slot from the top bits: one more round spreads the sum's carries.
+    return SplitMix64::Mix(key);
 }
 
 bool Fits(int card, int onto) {
@@ -253,6 +246,13 @@ void Finish(Position& p, std::vector<Step>& path, int draw) {
     }
 }
 
+int Jitter(int variant, const Step& s) {
+    if (variant == 0) return 0;
+    const std::uint64_t move =
+        (std::uint64_t{s.from} << 24) | (std::uint64_t{s.to} << 16) | (std::uint64_t{s.index} << 8) | s.card;
+    return static_cast<int>(SplitMix64::Mix(move ^ (static_cast<std::uint64_t>(variant) << 32)) % 32);
+}
+
 void InsertSorted(std::vector<Candidate>& out, Candidate c) {
     out.push_back(c);
     for (std::size_t i = out.size() - 1; i > 0 && out[i - 1].order > c.order; --i)
@@ -280,7 +280,10 @@ bool WorthMoving(const Position& p, int column, int index) {
 // - a card comes down from a foundation (or, in draw one, from the waste, where every card is
 //   always within reach) only when a card one rank lower of the other colour can follow it at
 //   once by a move worth making; again the move can wait until then.
-void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& out) {
+//
+// A variant other than 0 shakes this order up: each move's rank gets a fixed pseudo-random offset
+// of up to three classes, so the moves of neighbouring classes interleave differently per variant.
+void Generate(const Position& p, int draw, bool reduce, int variant, std::vector<Candidate>& out) {
     out.clear();
     int firstEmpty = -1;
     for (int c = 0; c < kColumns; ++c)
@@ -324,9 +327,9 @@ void Generate(const Position& p, int draw, bool reduce, std::vector<Candidate>& 
     };
 
     auto add = [&](int from, int to, int index, int card, int order) {
-        InsertSorted(out, {{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                            static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(card)},
-                           order});
+        const Step step{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                        static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(card)};
+        InsertSorted(out, {step, order + Jitter(variant, step)});
     };
     // Destinations on the tableau: the columns whose top the card fits, or the first empty column
     // for a King (any empty column is as good as another).
@@ -435,16 +438,252 @@ std::vector<GameMove> Expand(const Table& table, const std::vector<Step>& path, 
     return moves;
 }
 
+// A win puts every card on its foundation at some first time. Two kinds of constraint order those
+// first times: a suit goes up from the Ace, and a hidden card can only come free once the card
+// lying right on it has left, which a card whose two possible hosts both lie under it in the same
+// column can only do by going up itself (a King is left out: an empty column may take it). When
+// these constraints form a cycle, no order satisfies them and the position is lost. Moves only
+// ever turn hidden cards and send cards up, which removes constraints, so the test is only worth
+// making once, on the position the search starts from.
+bool HasBlockingCycle(const Position& p) {
+    std::array<int, kDeckSize> blocks;  // the hidden card that must wait for this one, or -1
+    blocks.fill(-1);
+    for (int c = 0; c < kColumns; ++c)
+        for (int i = 0; i < p.down[c]; ++i) {
+            const int above = p.col[c][i + 1];
+            if (RankOf(above) == 13) continue;
+            int hostsBelow = 0;
+            for (int j = 0; j <= i; ++j) hostsBelow += Fits(above, p.col[c][j]);
+            if (hostsBelow == 2) blocks[above] = p.col[c][i];
+        }
+    // Depth-first search for a cycle over the cards still in play; 1 on the path, 2 done.
+    std::array<std::uint8_t, kDeckSize> mark{};
+    auto inPlay = [&](int card) { return p.found[SuitOf(card)] < RankOf(card); };
+    auto cycleFrom = [&](auto&& self, int card) -> bool {
+        mark[card] = 1;
+        const int next[2] = {RankOf(card) < 13 ? card + 1 : -1, blocks[card]};
+        for (int n : next) {
+            if (n < 0 || !inPlay(n) || mark[n] == 2) continue;
+            if (mark[n] == 1 || self(self, n)) return true;
+        }
+        mark[card] = 2;
+        return false;
+    };
+    for (int card = 0; card < kDeckSize; ++card)
+        if (inPlay(card) && mark[card] == 0 && cycleFrom(cycleFrom, card)) return true;
+    return false;
+}
+
+// Whether no hidden card can ever be turned again, so the position is lost (a win turns them all).
+// Until some column turns its next card, every card hidden now stays hidden. The next card of a
+// column is freed only when the run on it leaves, and the base of that run can leave only onto a
+// host (one rank higher, other colour) lying open on top of a pile, up to its foundation once every
+// lower card of its suit is up, or, a King, into an empty column. Which cards could come to lie open
+// on top is worked out as the smallest set closed under these rules, with the hidden cards fixed:
+// - a card on top of a column;
+// - a card under an open card that could leave: onto its other host, or up to its foundation;
+// - a stock or foundation card that could be laid on a host, or a King with a column to take it.
+// Every real move sequence stays within the set, so when no column's base can leave, no hidden card
+// is ever turned. The stock is taken as wholly within reach, also in draw three.
+int HiddenCount(const Position& p) {
+    int hidden = 0;
+    for (int c = 0; c < kColumns; ++c) hidden += p.down[c];
+    return hidden;
+}
+
+class RevealCheck {
+  public:
+    explicit RevealCheck(const Position& p) : p_(p) {
+        for (int c = 0; c < kColumns; ++c) {
+            for (int i = 0; i < p.len[c]; ++i) {
+                const int card = p.col[c][i];
+                hidden_[card] = i < p.down[c];
+                above_[card] = i + 1 < p.len[c] ? p.col[c][i + 1] : -1;
+                open_[card] = i + 1 == p.len[c] && i >= p.down[c];
+            }
+            anyHidden_ |= p.down[c] > 0;
+            kingColumn_ |= p.down[c] == 0;
+        }
+        for (int i = 0; i < p.talonLen; ++i) loose_[p.talon[i]] = true;
+        for (int s = 0; s < 4; ++s)
+            for (int r = 1; r <= p.found[s]; ++r) loose_[CardOf(s, r)] = true;
+    }
+
+    bool NoRevealLeft() {
+        if (!anyHidden_) return false;
+        Close();
+        for (int c = 0; c < kColumns; ++c)
+            if (p_.down[c] > 0 && CanLeave(p_.col[c][p_.down[c]], -1)) return false;
+        return true;
+    }
+
+  private:
+    void Close() {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int card = 0; card < kDeckSize; ++card) {
+                if (open_[card] || hidden_[card]) continue;
+                const bool opens = loose_[card] ? CanBeLaid(card) : CanLeave(above_[card], card);
+                if (opens) open_[card] = grew = true;
+            }
+        }
+    }
+
+    bool HostOpen(int card, int except) const {
+        if (RankOf(card) == 13) return false;
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(card) + 1);
+            if (host != except && open_[host]) return true;
+        }
+        return false;
+    }
+
+    bool CanBeLaid(int card) const { return HostOpen(card, -1) || (RankOf(card) == 13 && kingColumn_); }
+
+    // A card in a column leaves it with the run on it: onto a host other than `from`, or alone
+    // (once open) up to its foundation.
+    bool CanLeave(int card, int from) const {
+        if (HostOpen(card, from)) return true;
+        if (RankOf(card) == 13 && from < 0 && kingColumn_) return true;
+        if (!open_[card]) return false;
+        const int suit = SuitOf(card);
+        for (int r = p_.found[suit] + 1; r < RankOf(card); ++r) {
+            const int lower = CardOf(suit, r);
+            if (!loose_[lower] && !open_[lower]) return false;
+        }
+        return true;
+    }
+
+    const Position& p_;
+    std::array<bool, kDeckSize> hidden_{}, open_{}, loose_{};
+    std::array<int, kDeckSize> above_{};
+    bool anyHidden_ = false, kingColumn_ = false;
+};
+
 struct Frame {
     Position pos;
+    TranspositionTable::Key key = 0;
     std::vector<Candidate> moves;
     std::size_t next = 0;
     std::size_t pathMark = 0;
 };
 
+// How often (in search steps) the clock and the cancel flag are read.
+constexpr std::uint64_t kPollEvery = 1024;
+
+// One search from the root in one move order. Positions it has fully searched stay in the table
+// for later orders: none of them can lead to a win that the later search would not find through
+// the positions it still has to search (the ones this search left half done are reopened).
+class Search {
+  public:
+    enum class End { Won, Exhausted, Restart, Stopped };
+
+    Search(const Table& table, int draw, const SolveLimits& limits, TranspositionTable& visited,
+           SolveResult& result)
+        : table_(table), draw_(draw), limits_(limits), visited_(visited), result_(result) {
+        if (limits_.maxTime.count() > 0) deadline_ = std::chrono::steady_clock::now() + limits_.maxTime;
+    }
+
+    // 1 won, 0 a new position to search, -1 seen before, -2 out of budget.
+    // `hiddenBefore`: the hidden cards of the position the move was made from. The test for a
+    // lost position is only made when a card was turned: it costs several moves' worth, and
+    // between turns the answer seldom changes.
+    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore) {
+        AutoPlay(pos, path_, draw_);
+        if (IsClear(pos, draw_)) {
+            Finish(pos, path_, draw_);
+            return 1;
+        }
+        key = Hash(pos);
+        if (!visited_.HasRoom()) return Stopped(Stop::Memory);
+        if (!visited_.Insert(key)) return -1;
+        if (++result_.states > limits_.maxStates) return Stopped(Stop::States);
+        if (HiddenCount(pos) < hiddenBefore && RevealCheck(pos).NoRevealLeft()) return -1;
+        return 0;
+    }
+
+    std::vector<GameMove> Moves() const { return Expand(table_, path_, draw_); }
+    std::size_t PathLength() const { return path_.size(); }
+
+    // Searches from `root` (already entered, with `rootPath` the moves that led to it) until a win,
+    // the end of the tree, the state count `switchAt`, or a limit.
+    End Run(const Position& root, TranspositionTable::Key rootKey, std::size_t rootPath, int variant,
+            std::uint64_t switchAt) {
+        path_.resize(rootPath);
+        if (frames_.empty()) frames_.emplace_back();
+        frames_[0].pos = root;
+        frames_[0].key = rootKey;
+        frames_[0].next = 0;
+        frames_[0].pathMark = rootPath;
+        Generate(frames_[0].pos, draw_, limits_.reductions, variant, frames_[0].moves);
+        std::size_t depth = 1;
+        while (depth > 0) {
+            if (++steps_ % kPollEvery == 0 && Interrupted()) return End::Stopped;
+            if (result_.states > switchAt) {
+                for (std::size_t d = 0; d < depth; ++d) visited_.Reopen(frames_[d].key);
+                return End::Restart;
+            }
+            Frame& frame = frames_[depth - 1];
+            if (frame.next == frame.moves.size()) {
+                path_.resize(frame.pathMark);
+                --depth;
+                continue;
+            }
+            const Step step = frame.moves[frame.next++].step;
+            const std::size_t mark = path_.size();
+            if (frames_.size() <= depth) frames_.emplace_back();
+            Frame& next = frames_[depth];
+            next.pos = frames_[depth - 1].pos;
+            Apply(next.pos, step, draw_);
+            path_.push_back(step);
+            const int entered = Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos));
+            if (entered == 1) return End::Won;
+            if (entered == -2) return End::Stopped;
+            if (entered == -1) {
+                path_.resize(mark);
+                continue;
+            }
+            Generate(next.pos, draw_, limits_.reductions, variant, next.moves);
+            next.next = 0;
+            next.pathMark = mark;
+            ++depth;
+        }
+        return End::Exhausted;
+    }
+
+  private:
+    int Stopped(Stop why) {
+        result_.stop = why;
+        return -2;
+    }
+
+    bool Interrupted() {
+        if (limits_.cancel && limits_.cancel->load(std::memory_order_relaxed)) {
+            result_.stop = Stop::Cancelled;
+            return true;
+        }
+        if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+            result_.stop = Stop::Time;
+            return true;
+        }
+        return false;
+    }
+
+    const Table& table_;
+    const int draw_;
+    const SolveLimits& limits_;
+    TranspositionTable& visited_;
+    SolveResult& result_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::vector<Step> path_;
+    std::vector<Frame> frames_;
+    std::uint64_t steps_ = 0;
+};
+
 }  // namespace
 
-Solver::Solver(int drawCount, SolveLimits limits) : drawCount_(drawCount == 3 ? 3 : 1), limits_(limits) {}
+Solver::Solver(int drawCount, SolveLimits limits)
+    : drawCount_(drawCount == 3 ? 3 : 1), limits_(limits), visited_(limits.maxTableBytes) {}
 
 SolveResult Solver::Solve(const Deal& deal) {
     return Solve(Table::FromDeal(deal));
@@ -456,66 +695,48 @@ SolveResult Solver::Solve(const Table& table) {
     if (!FromTable(table, drawCount_, root)) return result;
     visited_.Reset();
 
-    const int draw = drawCount_;
-    std::vector<Step> path;
-    // 1 won, 0 a new position to search, -1 seen before, -2 out of budget.
-    auto enter = [&](Position& pos) {
-        AutoPlay(pos, path, draw);
-        if (IsClear(pos, draw)) {
-            Finish(pos, path, draw);
-            return 1;
-        }
-        if (!visited_.Insert(Hash(pos))) return -1;
-        if (++result.states > limits_.maxStates) return -2;
-        return 0;
-    };
-    auto won = [&]() {
-        result.verdict = Verdict::Won;
-        result.moves = Expand(table, path, draw);
-        return result;
-    };
-
-    switch (enter(root)) {
+    Search search(table, drawCount_, limits_, visited_, result);
+    TranspositionTable::Key rootKey = 0;
+    switch (search.Enter(root, rootKey, kDeckSize)) {
         case 1:
-            return won();
+            result.verdict = Verdict::Won;
+            result.moves = search.Moves();
+            return result;
+        case -1:  // no hidden card can be turned
+            result.verdict = Verdict::Lost;
+            return result;
         case -2:
             return result;
         default:
             break;
     }
-    std::vector<Frame> frames(1);
-    frames[0].pos = root;
-    Generate(frames[0].pos, draw, limits_.reductions, frames[0].moves);
-    std::size_t depth = 1;
-    while (depth > 0) {
-        Frame& frame = frames[depth - 1];
-        if (frame.next == frame.moves.size()) {
-            path.resize(frame.pathMark);
-            --depth;
-            continue;
-        }
-        const Step step = frame.moves[frame.next++].step;
-        const std::size_t mark = path.size();
-        Position child = frame.pos;
-        Apply(child, step, draw);
-        path.push_back(step);
-        const int entered = enter(child);
-        if (entered == 1) return won();
-        if (entered == -2) return result;
-        if (entered == -1) {
-            path.resize(mark);
-            continue;
-        }
-        if (frames.size() <= depth) frames.emplace_back();
-        Frame& next = frames[depth];
-        next.pos = child;
-        Generate(next.pos, draw, limits_.reductions, next.moves);
-        next.next = 0;
-        next.pathMark = mark;
-        ++depth;
+    if (HasBlockingCycle(root)) {
+        result.verdict = Verdict::Lost;
+        return result;
     }
-    result.verdict = Verdict::Lost;
-    return result;
+    // The root's own foundation moves are the same for every order.
+    const std::size_t rootPath = search.PathLength();
+    const std::uint64_t never = ~std::uint64_t{0};
+    std::uint64_t switchAt = limits_.restartAfter ? limits_.restartAfter : never;
+    for (int variant = 0;; ++variant) {
+        ++result.attempts;
+        switch (search.Run(root, rootKey, rootPath, variant, switchAt)) {
+            case Search::End::Won:
+                result.verdict = Verdict::Won;
+                result.moves = search.Moves();
+                return result;
+            case Search::End::Exhausted:
+                result.verdict = Verdict::Lost;
+                return result;
+            case Search::End::Stopped:
+                return result;
+            case Search::End::Restart:
+                if (!visited_.HasRoom()) return result;
+                visited_.Insert(rootKey);
+                switchAt = result.states * 2;
+                break;
+        }
+    }
 }
 
 }  // namespace solver

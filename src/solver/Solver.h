@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,25 +17,43 @@ enum class Verdict { Won, Lost, Unknown };
 const char* VerdictName(Verdict verdict);
 
 struct SolveLimits {
-    // Distinct positions the search may visit before it gives up with Unknown. Bounds the
-    // transposition table too: at most 32 bytes per position.
+    // Distinct positions the search may visit before it gives up with Unknown.
     std::uint64_t maxStates = 2'000'000;
     // Leave out moves that provably cannot matter (twin destinations, early column emptying,
     // foundation cards coming down with nothing to take). Off: every legal move, for cross-checks.
     bool reductions = true;
+    // Wall time the search may take; zero for none. Read every thousand steps or so, about once a
+    // millisecond.
+    std::chrono::steady_clock::duration maxTime{};
+    // Set from another thread to stop the search early with Unknown; read as often as the clock.
+    const std::atomic<bool>* cancel = nullptr;
+    // Positions searched in the first move order before the search starts again from the root in
+    // another; each later order gets as many again as all before it. Zero: one order only. The
+    // packaged deals were proven within the first stretch, so they keep their solutions.
+    std::uint64_t restartAfter = 200'000;
+    // Cap of the visited-position table, 8 bytes a position; once full the search gives up.
+    std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
 };
+
+// Why a search ended without a verdict.
+enum class Stop { None, States, Time, Memory, Cancelled };
 
 struct SolveResult {
     Verdict verdict = Verdict::Unknown;
+    Stop stop = Stop::None;
     // For Won: every action from the given position to four full foundations, stock taps included.
     std::vector<GameMove> moves;
     std::uint64_t states = 0;
+    // Searches started from the root: 1, plus one per change of move order.
+    int attempts = 0;
 };
 
 // Thoughtful Klondike (all cards known): builds down in alternating colours, any face-up run
 // moves, only a King fills an empty column, foundations up by suit from the Ace, foundation cards
 // may come back, the stock turns over 1 or 3 cards and the waste may be turned over without limit.
-// Exhaustive depth-first search, so Lost is a proof; deterministic for a given limit.
+// Exhaustive depth-first search, so Lost is a proof; deterministic for a given state limit. A search
+// that runs long starts again from the root with another move order, keeping every position it has
+// fully searched, so a bad early choice costs a bounded share of the budget.
 class Solver {
   public:
     explicit Solver(int drawCount, SolveLimits limits = {});
@@ -41,6 +62,8 @@ class Solver {
     SolveResult Solve(const Table& table);
 
     int DrawCount() const { return drawCount_; }
+    // Bytes the visited-position table holds after the last search.
+    std::size_t TableBytes() const { return visited_.BytesUsed(); }
 
   private:
     int drawCount_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "solver/Deal.h"
 #include "solver/RulesChecker.h"
@@ -110,6 +113,38 @@ Table SpadesBehindTheThree() {
     return table;
 }
 
+// The six of spades lies on the five of spades and on both red sevens, all hidden: it can neither
+// go up before the five nor onto a seven, and nothing else can free the five. Everything else
+// below the sevens is home, and the six empty columns only ever take Kings.
+Table SixOnItsOwnFive() {
+    Table table;
+    table.foundation = {4, 6, 13, 6};
+    table.columns[0] = {CardOf(kHearts, 7), CardOf(kDiamonds, 7), CardOf(kSpades, 5), CardOf(kSpades, 6)};
+    table.faceDown[0] = 3;
+    for (int r = 8; r <= 13; ++r)
+        table.talon.push_back(CardOf(kHearts, r)), table.talon.push_back(CardOf(kDiamonds, r));
+    for (int r = 7; r <= 13; ++r) table.talon.push_back(CardOf(kSpades, r));
+    return table;
+}
+
+// The two black nines each lie on a card the other needs first on its foundation (the two of
+// spades, the three of clubs), and the red tens they could go on are hidden under them. No card
+// is ever turned, though no single column shows it and the stock keeps many moves open.
+Table NinesOnEachOthersCards() {
+    Table table;
+    table.foundation = {1, 9, 2, 9};
+    table.columns[0] = {CardOf(kHearts, 10), CardOf(kClubs, 3), CardOf(kSpades, 9)};
+    table.columns[1] = {CardOf(kDiamonds, 10), CardOf(kSpades, 2), CardOf(kClubs, 9)};
+    table.columns[2] = {CardOf(kSpades, 13)};
+    table.faceDown = {2, 2, 0, 0, 0, 0, 0};
+    for (int suit : {kSpades, kClubs})
+        for (int r = suit == kSpades ? 3 : 4; r <= 12 + (suit == kClubs); ++r)
+            if (r != 9) table.talon.push_back(CardOf(suit, r));
+    for (int suit : {kHearts, kDiamonds})
+        for (int r = 11; r <= 13; ++r) table.talon.push_back(CardOf(suit, r));
+    return table;
+}
+
 struct PositionCase {
     const char* name;
     Table (*make)();
@@ -138,10 +173,12 @@ TEST_P(KnownPositions, VerdictAndReplay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, KnownPositions,
-    ::testing::Values(PositionCase{"few moves", FewMovesFromWinning, Verdict::Won, Verdict::Won},
-                      PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
-                      PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won,
-                                   Verdict::Lost}));
+    ::testing::Values(
+        PositionCase{"few moves", FewMovesFromWinning, Verdict::Won, Verdict::Won},
+        PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
+        PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won, Verdict::Lost},
+        PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost},
+        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost}));
 
 TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
     Solver solver(3);
@@ -192,5 +229,102 @@ TEST_P(RandomDeals, WinsReplayAndReductionsAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Solver, RandomDeals, ::testing::Values(1, 3));
+
+// Starting again from the root in another move order keeps the positions already searched to the
+// end; a position left half searched must be searched again, or a win behind it would be missed.
+// Restarting after every few dozen positions makes dozens of restarts per deal.
+TEST_P(RandomDeals, RestartsInOtherOrdersKeepEveryVerdict) {
+    const int draw = GetParam();
+    int restarted = 0, compared = 0;
+    for (std::uint64_t k = 0; k < 12; ++k) {
+        const solver::Deal deal = solver::RandomDeal(2024, k);
+        solver::SolveLimits single{20000};
+        single.restartAfter = 0;
+        solver::SolveLimits restarting{20000};
+        restarting.restartAfter = 40;
+        const auto a = Solver(draw, single).Solve(deal);
+        const auto b = Solver(draw, restarting).Solve(deal);
+        EXPECT_EQ(a.attempts, 1);
+        restarted += b.attempts > 1;
+        if (b.verdict == Verdict::Won) {
+            EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), b.moves), "") << "deal " << k;
+        }
+        if (a.verdict != Verdict::Unknown && b.verdict != Verdict::Unknown) {
+            ++compared;
+            EXPECT_EQ(a.verdict, b.verdict) << "deal " << k;
+        }
+    }
+    EXPECT_GT(restarted, 6);
+    EXPECT_GT(compared, 6);
+}
+
+// A winnable deal that the first move order misses: searched in that order alone it took 29.6
+// million positions in draw one and was still undecided after 5 million in draw three, though a
+// short win exists. Another order, tried after the first stretch, wins it at once.
+TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
+    const int draw = GetParam();
+    const solver::Deal deal = solver::RandomDeal(1, 299);
+    const auto result = Solver(draw, {400'000}).Solve(deal);
+    ASSERT_EQ(result.verdict, Verdict::Won);
+    EXPECT_GT(result.attempts, 1);
+    EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
+}
+
+// A lost draw-three deal whose proof takes millions of positions: every limit must end it early.
+solver::Deal LongLostDeal() {
+    return solver::RandomDeal(1, 93);
+}
+
+struct LimitCase {
+    const char* name;
+    void (*set)(solver::SolveLimits&);
+    solver::Stop stop;
+};
+
+class Limits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(Limits, EndTheSearchWithUnknown) {
+    const LimitCase& c = GetParam();
+    solver::SolveLimits limits{100'000'000};
+    c.set(limits);
+    Solver solver(3, limits);
+    const auto result = solver.Solve(LongLostDeal());
+    EXPECT_EQ(result.verdict, Verdict::Unknown) << c.name;
+    EXPECT_EQ(result.stop, c.stop) << c.name;
+    EXPECT_TRUE(result.moves.empty());
+    EXPECT_LE(solver.TableBytes(), limits.maxTableBytes) << c.name;
+}
+
+std::atomic<bool> raised{true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, Limits,
+    ::testing::Values(
+        LimitCase{"states", [](solver::SolveLimits& l) { l.maxStates = 50'000; }, solver::Stop::States},
+        LimitCase{"time", [](solver::SolveLimits& l) { l.maxTime = std::chrono::milliseconds(5); },
+                  solver::Stop::Time},
+        LimitCase{"table", [](solver::SolveLimits& l) { l.maxTableBytes = 1 << 20; }, solver::Stop::Memory},
+        LimitCase{"cancelled before", [](solver::SolveLimits& l) { l.cancel = &raised; },
+                  solver::Stop::Cancelled}));
+
+// The game cancels a search from its main thread when the position changes under it.
+TEST(Solver, CancelFromAnotherThreadStopsTheSearchAndTheNextSearchRunsNormally) {
+    std::atomic<bool> cancel{false};
+    solver::SolveLimits limits{100'000'000};
+    limits.cancel = &cancel;
+    Solver solver(3, limits);
+    solver::SolveResult result;
+    std::thread worker([&] { result = solver.Solve(LongLostDeal()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    cancel = true;
+    worker.join();
+    EXPECT_EQ(result.verdict, Verdict::Unknown);
+    EXPECT_EQ(result.stop, solver::Stop::Cancelled);
+
+    cancel = false;
+    const auto next = solver.Solve(FewMovesFromWinning());
+    EXPECT_EQ(next.verdict, Verdict::Won);
+    EXPECT_EQ(next.stop, solver::Stop::None);
+}
 
 }  // namespace

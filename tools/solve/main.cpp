@@ -1,11 +1,14 @@
 // solitaire-solve: the Klondike solver from the command line.
 //
-//   solitaire-solve solve --draw 1|3 [--budget STATES] CARDS
+//   solitaire-solve solve --draw 1|3 [LIMITS] CARDS
 //       CARDS: the 52 card ids in deal order, comma-separated (the deal database's Cards form).
-//   solitaire-solve classify --draw 1|3 [--deals N] [--seed S] [--first K] [--threads T] [--budget STATES]
-//   [--list]
+//   solitaire-solve classify --draw 1|3 [--deals N] [--seed S] [--first K] [--threads T] [LIMITS]
+//   [--list] [--slow STATES]
 //       Solves deals K .. K+N-1 of the seeded random stream and prints the shares won / lost /
-//       unknown with 95% intervals and the time per deal.
+//       unknown with 95% intervals and the time per deal; --slow lists the wins that took at
+//       least STATES positions.
+//   LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions]
+//       --restart 0 searches in one move order only.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -34,14 +37,30 @@ struct Options {
     bool quiet = false;
     bool list = false;
     bool reductions = true;
+    double seconds = 0;
+    std::uint64_t restart = solver::SolveLimits{}.restartAfter;
+    std::uint64_t tableMb = solver::SolveLimits{}.maxTableBytes >> 20;
+    std::uint64_t slow = 0;
+
+    solver::SolveLimits Limits() const {
+        solver::SolveLimits limits;
+        limits.maxStates = budget;
+        limits.reductions = reductions;
+        limits.maxTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds));
+        limits.restartAfter = restart;
+        limits.maxTableBytes = static_cast<std::size_t>(tableMb) << 20;
+        return limits;
+    }
 };
 
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: solitaire-solve solve --draw 1|3 [--budget STATES] CARDS\n"
+        "usage: solitaire-solve solve --draw 1|3 [LIMITS] CARDS\n"
         "       solitaire-solve classify --draw 1|3 [--deals N] [--seed S] [--first K] [--threads T] "
-        "[--budget STATES]\n");
+        "[LIMITS] [--list] [--slow STATES]\n"
+        "LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions]\n");
     return 2;
 }
 
@@ -76,6 +95,20 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--threads") {
             if (!number() || value == 0) return false;
             options.threads = static_cast<unsigned>(value);
+        } else if (arg == "--seconds") {
+            if (i + 1 >= argc) return false;
+            char* end = nullptr;
+            options.seconds = std::strtod(argv[++i], &end);
+            if (!end || *end != '\0' || !(options.seconds > 0)) return false;
+        } else if (arg == "--restart") {
+            if (!number()) return false;
+            options.restart = value;
+        } else if (arg == "--table-mb") {
+            if (!number() || value == 0 || value > 65536) return false;
+            options.tableMb = value;
+        } else if (arg == "--slow") {
+            if (!number()) return false;
+            options.slow = value;
         } else if (arg == "--no-reductions") {
             options.reductions = false;
         } else if (arg == "--list") {
@@ -101,17 +134,34 @@ int SolveOne(const Options& options) {
         std::fprintf(stderr, "not a deal: expected 52 distinct card ids 0..51 separated by commas\n");
         return 2;
     }
-    solver::Solver solver(options.draw, {options.budget, options.reductions});
+    solver::Solver solver(options.draw, options.Limits());
     const auto start = std::chrono::steady_clock::now();
     const solver::SolveResult result = solver.Solve(*deal);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    std::printf("verdict %s\nstates %llu\ntime %.3f ms\n", solver::VerdictName(result.verdict),
-                static_cast<unsigned long long>(result.states), seconds * 1e3);
+    std::printf("verdict %s\nstates %llu\nattempts %d\ntable %.1f MB\ntime %.3f ms\n",
+                solver::VerdictName(result.verdict), static_cast<unsigned long long>(result.states),
+                result.attempts, static_cast<double>(solver.TableBytes()) / (1 << 20), seconds * 1e3);
     if (result.verdict == solver::Verdict::Won) {
         std::printf("moves %zu\n", result.moves.size());
         for (const auto& move : result.moves) std::printf("%s\n", solver::ToString(move).c_str());
     }
     return 0;
+}
+
+const char* StopName(solver::Stop stop) {
+    switch (stop) {
+        case solver::Stop::States:
+            return "state budget";
+        case solver::Stop::Time:
+            return "time";
+        case solver::Stop::Memory:
+            return "table full";
+        case solver::Stop::Cancelled:
+            return "cancelled";
+        case solver::Stop::None:
+            break;
+    }
+    return "rejected";
 }
 
 // Wilson score interval: well behaved for shares near 0 or 1 as well.
@@ -129,18 +179,26 @@ void PrintShare(const char* name, std::uint64_t count, std::uint64_t total) {
 int Classify(const Options& options) {
     struct Outcome {
         solver::Verdict verdict = solver::Verdict::Unknown;
+        solver::Stop stop = solver::Stop::None;
         std::uint64_t states = 0;
         double seconds = 0;
     };
     std::vector<Outcome> outcomes(options.deals);
     std::atomic<std::uint64_t> next{0};
+    std::atomic<std::size_t> tableBytes{0};
     const auto start = std::chrono::steady_clock::now();
     auto work = [&]() {
-        solver::Solver solver(options.draw, {options.budget, options.reductions});
+        solver::Solver solver(options.draw, options.Limits());
+        std::size_t bytes = 0;
         for (std::uint64_t k; (k = next.fetch_add(1)) < options.deals;) {
             const auto t0 = std::chrono::steady_clock::now();
             const auto result = solver.Solve(solver::RandomDeal(options.seed, options.first + k));
-            outcomes[k] = {result.verdict, result.states, Seconds(std::chrono::steady_clock::now() - t0)};
+            outcomes[k] = {result.verdict, result.stop, result.states,
+                           Seconds(std::chrono::steady_clock::now() - t0)};
+            bytes = std::max(bytes, solver.TableBytes());
+        }
+        for (std::size_t seen = tableBytes.load();
+             seen < bytes && !tableBytes.compare_exchange_weak(seen, bytes);) {
         }
     };
     std::vector<std::thread> pool;
@@ -163,12 +221,21 @@ int Classify(const Options& options) {
             std::printf("deal %llu %s %llu\n", static_cast<unsigned long long>(options.first + k),
                         solver::VerdictName(o.verdict), static_cast<unsigned long long>(o.states));
         else if (!options.quiet && o.verdict == solver::Verdict::Unknown)
-            std::printf("unknown: deal %llu\n", static_cast<unsigned long long>(options.first + k));
+            std::printf("unknown: deal %llu (%s)\n", static_cast<unsigned long long>(options.first + k),
+                        StopName(o.stop));
+        else if (options.slow && o.verdict == solver::Verdict::Won && o.states >= options.slow)
+            std::printf("slow win: deal %llu, %llu states\n",
+                        static_cast<unsigned long long>(options.first + k),
+                        static_cast<unsigned long long>(o.states));
     }
-    std::printf("draw %d, deals %llu (seed %llu, first %llu), budget %llu states, %u threads\n", options.draw,
-                static_cast<unsigned long long>(options.deals), static_cast<unsigned long long>(options.seed),
-                static_cast<unsigned long long>(options.first),
-                static_cast<unsigned long long>(options.budget), options.threads);
+    std::printf(
+        "draw %d, deals %llu (seed %llu, first %llu), budget %llu states, %.1f s, restart after %llu, table "
+        "cap %llu MB, %u threads\n",
+        options.draw, static_cast<unsigned long long>(options.deals),
+        static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.first),
+        static_cast<unsigned long long>(options.budget), options.seconds,
+        static_cast<unsigned long long>(options.restart), static_cast<unsigned long long>(options.tableMb),
+        options.threads);
     const char* names[3] = {"won", "lost", "unknown"};
     for (int v = 0; v < 3; ++v) PrintShare(names[v], count[v], options.deals);
     // The winnable share lies between "unknown counted as lost" and "unknown counted as won".
@@ -185,6 +252,13 @@ int Classify(const Options& options) {
                     1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
                     1e3 * times[times.size() * 9 / 10], 1e3 * maxTime[v]);
     }
+    std::uint64_t stops[5] = {};
+    for (const auto& o : outcomes) ++stops[static_cast<int>(o.stop)];
+    std::printf("unknown by limit: states %llu, time %llu, table %llu; largest table %.1f MB\n",
+                static_cast<unsigned long long>(stops[static_cast<int>(solver::Stop::States)]),
+                static_cast<unsigned long long>(stops[static_cast<int>(solver::Stop::Time)]),
+                static_cast<unsigned long long>(stops[static_cast<int>(solver::Stop::Memory)]),
+                static_cast<double>(tableBytes.load()) / (1 << 20));
     std::printf("time per deal: mean %.3f ms (one thread), wall %.2f s, states per deal %.0f\n",
                 options.deals ? 1e3 * total / options.deals : 0.0, wall,
                 options.deals ? static_cast<double>(states) / options.deals : 0.0);
