@@ -50,8 +50,10 @@ App::~App() {
     persistentRoot_->CallOnDestroyRecursive();
     sceneRoot_.reset();
     persistentRoot_.reset();
+    mainThread_.Clear();  // results nobody is left to hear
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
+    mainThread_.Clear();
     prefs_.reset();                                           // writes what is still pending
     currentApp = previous_;
 }
@@ -71,6 +73,7 @@ void App::Step(float dt) {
     App* outer = currentApp;
     currentApp = this;
     clock_.BeginFrame(dt);
+    mainThread_.Pump();
     RunHooks(FramePhase::Input);
     RunStarts();
     RunFixedSteps();

@@ -4,7 +4,8 @@
 // fresh world per test. The app of the current thread is App::Current().
 //
 // One frame (Step):
-//   1. the clock advances; pending input is delivered (frame hooks, phase Input)
+//   1. the clock advances; work posted by other threads runs (the main-thread queue); pending input is
+//      delivered (frame hooks, phase Input)
 //   2. components added since the last frame get Start
 //   3. fixed steps at 50 Hz: FixedUpdate, then routines waiting for the fixed step
 //   4. Update on every active component
@@ -27,6 +28,7 @@
 #include "engine/Node.h"
 #include "engine/RandomSource.h"
 #include "engine/Screen.h"
+#include "engine/net/MainThreadQueue.h"
 
 namespace engine {
 
@@ -71,6 +73,8 @@ class App {
     LocalDateTime& localTime() { return localTime_; }
     RandomSource& random() { return random_; }
     PrefsStore& prefs();
+    // Where other threads hand work to the main thread; pumped at the start of every frame.
+    MainThreadQueue& mainThread() { return mainThread_; }
     Screen& screen() { return options_.screen; }
     [[nodiscard]] const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
     [[nodiscard]] const std::filesystem::path& generatedDir() const { return options_.generatedDir; }
@@ -164,6 +168,7 @@ class App {
     LocalDateTime localTime_{clock_};
     RandomSource random_;
     std::unique_ptr<PrefsStore> prefs_;
+    MainThreadQueue mainThread_;  // outlives the services, whose workers may still post while they stop
     double fixedAccumulator_ = 0;
     std::uint64_t lastNodeId_ = 0;
     bool quitRequested_ = false;
