@@ -11,7 +11,8 @@ namespace {
 // A whole number written with digits alone (a leading minus allowed), within the range of long long.
 bool ParseWhole(const std::string& text, long long& out) {
     const std::size_t digits = text.starts_with('-') ? 1 : 0;
-    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
     errno = 0;
     out = std::strtoll(text.c_str(), nullptr, 10);
     return errno == 0;
@@ -24,7 +25,8 @@ bool ParseInts(const std::string& text, char separator, std::vector<long long>& 
     for (;;) {
         const std::size_t end = text.find(separator, start);
         long long value = 0;
-        if (!ParseWhole(text.substr(start, end == std::string::npos ? std::string::npos : end - start), value))
+        if (!ParseWhole(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                        value))
             return false;
         out.push_back(value);
         if (end == std::string::npos) return out.size() == count;
@@ -39,7 +41,7 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--headless] [--script FILE] [--benchmark]\n";
+           "                 [--config-url URL] [--headless] [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -126,6 +128,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (arg == "--config-url") {
+            // Checked where it is fetched: https, or http to this machine.
+            if (v->empty()) {
+                error = "--config-url wants an address";
+                return std::nullopt;
+            }
+            cl.options.remoteSettingsUrl = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

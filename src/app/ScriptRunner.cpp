@@ -2,13 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "ads/config/AdConfig.h"
 #include "app/HarnessGame.h"
+#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -43,9 +48,11 @@ std::string EscapeInvalidUtf8(const std::string& text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char lead = byte(i);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                             : lead >= 0xF0 && lead <= 0xF4                                   ? 4
-                                                                                                              : 0;
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
         // Overlong forms, surrogates and code points past U+10FFFF are refused by the second byte.
         const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
@@ -238,6 +245,11 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             app_.screen().height = height;
         }
         Frames(1);
+    } else if (cmd == "settle") {
+        double s = kDefaultSettleSeconds;
+        if (w.size() > 2 || (w.size() == 2 && (!ToNumber(w[1], s) || s < 0 || s > 3600)))
+            return error = "settle takes at most one argument, seconds of real time up to an hour", false;
+        Settle(s);
     } else if (cmd == "quit") {
         if (!want(0)) return false;
         quit_ = true;
@@ -254,6 +266,27 @@ void ScriptRunner::Frames(int n) {
 
 void ScriptRunner::Wait(double seconds) {
     Frames(int(std::lround(seconds / kFrame)));
+}
+
+bool ScriptRunner::Settle(double seconds) {
+    auto& requests = app_.Service<engine::WebRequests>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty();
+        if (!busy) return true;
+        if (std::chrono::steady_clock::now() >= until) {
+            engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
+                                             requests.InFlight(), seconds));
+            return false;
+        }
+        if (hooks_.settleStep) {
+            hooks_.settleStep();
+        } else if (!app_.mainThread().empty()) {
+            app_.mainThread().Pump();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 }
 
 void ScriptRunner::SendPointer(Hooks::Pointer phase, engine::Vector2 p) {
@@ -374,7 +407,24 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectButtons(app_.persistentRoot(), buttons);
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    out["adConfig"] = AdConfigDump();
     return out;
+}
+
+nlohmann::json ScriptRunner::AdConfigDump() const {
+    // Found, not created: a dump changes nothing.
+    const auto* config = app_.FindObjectOfType<pz::AdConfig>(true);
+    if (!config) return nullptr;
+    return {{"isInit", config->isInit},
+            {"ready", config->ready()},
+            {"mode", config->remoteConfig ? int(config->remoteConfig->GetMode()) : 0},
+            {"providers", config->providers},
+            {"showBanner", config->showBanner},
+            {"showInterstitial", config->showInterstitial},
+            {"showRewardedVideo", config->showRewardedVideo},
+            {"show_interval", config->show_interval},
+            {"show_cd", config->show_cd},
+            {"forChildAge", config->forChildAge}};
 }
 
 nlohmann::json ScriptRunner::PrefsDump() const {

@@ -43,6 +43,7 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;   // fixes every random draw
     Screen screen;
     std::string language;  // device language code for a first start; empty: from the environment
+    std::string remoteSettingsUrl;  // where the engine's remote settings come from; empty: the game's own
 };
 
 class App {

@@ -16,13 +16,28 @@ std::optional<app::CommandLine> Parse(std::vector<const char*> args, std::string
 
 TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
     const std::vector<std::vector<const char*>> refused = {
-        {"--screen", "720x1280x3"}, {"--screen", "720x"},      {"--screen", "x1280"},
-        {"--screen", " 720x1280"},  {"--screen", "+720x1280"}, {"--screen", "720x99999999999999999999"},
-        {"--dpi", "420,1"},         {"--dpi", "420dpi"},       {"--dpi", ""},
-        {"--safe-area", "1,2,3,4,5"}, {"--safe-area", "1,2,3"}, {"--safe-area", "1,2,3,"},
-        {"--seed", "-1"},           {"--seed", " 7"},          {"--seed", "99999999999999999999999"},
-        {"--seed", "7x"},           {"--now", "2027-01-15"},   {"--pref", "=1"},
-        {"--screen"},               {"--frobnicate", "1"},
+        {"--screen", "720x1280x3"},
+        {"--screen", "720x"},
+        {"--screen", "x1280"},
+        {"--screen", " 720x1280"},
+        {"--screen", "+720x1280"},
+        {"--screen", "720x99999999999999999999"},
+        {"--dpi", "420,1"},
+        {"--dpi", "420dpi"},
+        {"--dpi", ""},
+        {"--safe-area", "1,2,3,4,5"},
+        {"--safe-area", "1,2,3"},
+        {"--safe-area", "1,2,3,"},
+        {"--seed", "-1"},
+        {"--seed", " 7"},
+        {"--seed", "99999999999999999999999"},
+        {"--seed", "7x"},
+        {"--now", "2027-01-15"},
+        {"--pref", "=1"},
+        {"--screen"},
+        {"--frobnicate", "1"},
+        {"--config-url", ""},
+        {"--config-url"},
     };
     for (const auto& args : refused) {
         std::string error;
@@ -36,7 +51,8 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
 TEST(CommandLine, TakesWellFormedValues) {
     std::string error;
     const auto cl = Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
-                           "18446744073709551615", "--pref", "a=b=c", "--headless"},
+                           "18446744073709551615", "--pref", "a=b=c", "--config-url",
+                           "http://127.0.0.1:9/c.json", "--headless"},
                           error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->options.screen.width, 1080);
@@ -47,6 +63,7 @@ TEST(CommandLine, TakesWellFormedValues) {
     EXPECT_EQ(cl->options.seed, 18446744073709551615ull);
     ASSERT_EQ(cl->prefs.size(), 1u);
     EXPECT_EQ(cl->prefs[0].second, "b=c");
+    EXPECT_EQ(cl->options.remoteSettingsUrl, "http://127.0.0.1:9/c.json");
     EXPECT_FALSE(cl->help);
 }
 
