@@ -23,4 +23,4 @@ deck="[$(seq -s, 0 51)]"
     --script "$here/autocomplete.txt" >"$data/report.txt" 2>"$data/log.txt" ||
     { tail -20 "$data/log.txt" >&2; exit 1; }
 # The report only; the game's log stays out of it.
-grep -E '^(frames|launch|peak|update|draw|  )' "$data/report.txt"
+grep -E '^(frames|launch|longest|peak|update|draw|  )' "$data/report.txt"

@@ -39,6 +39,14 @@ void FrameStats::Add(double updateMs, double drawMs, Phase phase) {
         interactiveMs_ = Ms(Clock::now() - launch_);
         interactiveDisplayMs_ = displayMs_;
     }
+    if (interactiveFrame_ > 0) NoteInteractiveFrame(updateMs, drawMs);
+}
+
+void FrameStats::NoteInteractiveFrame(double updateMs, double drawMs) {
+    const double total = updateMs + drawMs;
+    if (total > kFrameBudgetMs) ++overBudget_;
+    if (longest_.frame < 0 || total > longest_.updateMs + longest_.drawMs)
+        longest_ = {long(all_.update.size()), updateMs, drawMs};
 }
 
 std::string FrameStats::Report() const {
@@ -54,6 +62,12 @@ std::string FrameStats::Report() const {
             head, sizeof head,
             "launch to interactive table: frame %ld, %.0f ms on a 60 Hz display (%.1f ms headless)\n",
             interactiveFrame_, interactiveDisplayMs_, interactiveMs_);
+        report += head;
+        std::snprintf(head, sizeof head,
+                      "longest frame once interactive: frame %ld, %.3f ms (update %.3f + draw %.3f); "
+                      "%ld frames over %.1f ms\n",
+                      longest_.frame, longest_.updateMs + longest_.drawMs, longest_.updateMs, longest_.drawMs,
+                      overBudget_, kFrameBudgetMs);
         report += head;
     }
     std::snprintf(head, sizeof head, "peak resident MB: %.1f\n", double(usage.ru_maxrss) / 1024.0);

@@ -1,7 +1,8 @@
 #pragma once
 // Frame timings of a benchmark run: each frame's update and draw time, reported as percentiles for the
 // whole run and for each phase of the table (dealing, play, auto-complete), with the time from launch
-// to the first drawn frame, when the table first took input, and the process's peak resident memory.
+// to the first drawn frame, when the table first took input, the longest frame from then on, and the
+// process's peak resident memory.
 
 #include <array>
 #include <chrono>
@@ -28,9 +29,11 @@ class FrameStats {
     static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
   private:
+    void NoteInteractiveFrame(double updateMs, double drawMs);
     struct Times {
         std::vector<double> update, draw;
     };
+    static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
     static constexpr std::array<const char*, 4> kPhaseNames{"loading", "deal", "play", "auto-complete"};
 
     Clock::time_point launch_;
@@ -41,6 +44,12 @@ class FrameStats {
     long interactiveFrame_ = -1;  // the first frame that ended with the table taking input
     double interactiveMs_ = -1;   // and the wall time of the headless run until then
     double interactiveDisplayMs_ = -1;
+    // Frames from the interactive one on: the longest (update + draw) and how many missed a 60 Hz refresh.
+    struct Longest {
+        long frame = -1;
+        double updateMs = 0, drawMs = 0;
+    } longest_;
+    long overBudget_ = 0;
 };
 
 }  // namespace app

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/input/EventSystem.h"
@@ -9,10 +12,37 @@
 #include "engine/render/OffscreenTarget.h"
 
 namespace app {
+namespace {
+
+// On a Linux desktop without a GPU device (a virtual display, a container, a thin client), OpenGL is
+// Mesa's software rasterizer: it loads LLVM (about 75 MB resident before the first frame) and takes
+// several times longer per frame than SDL's own software renderer with our scaled-sprite cache. There
+// the window draws in software onto its own framebuffer. A driver the user picked is left alone.
+bool WithoutGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (std::getenv("SDL_RENDER_DRIVER")) return false;
+    if (const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        software && std::strcmp(software, "0") != 0)
+        return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
 
 GameWindow::GameWindow(engine::App& app) : app_(app) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches, not twice
+    const bool software = WithoutGpu();
+    // Else SDL would show the software picture through an OpenGL texture, loading the rasterizer anyway.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const auto& screen = app.screen();
     // A phone on a desktop: the simulated screen, halved while it would not fit a usual monitor.
     int w = screen.width, h = screen.height;
@@ -23,9 +53,12 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
         engine::Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return;
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_) {
-        engine::Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+        if (!software)
+            engine::Log::Warning(std::string("no accelerated renderer, drawing in software: ") +
+                                 SDL_GetError());
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdlRenderer_) {
@@ -33,13 +66,24 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
         return;
     }
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    engine::Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") +
+                      (software ? " (no GPU)" : ""));
     UpdateScreenSize();
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_, app_);
     // Stepping aside on the desktop is minimising; the window events then pause the game.
     app_.Service<engine::PlatformServices>().SetMoveToBack([this] { SDL_MinimizeWindow(window_); });
+    // A result from another thread (a web request) wakes a window asleep on its event queue.
+    app_.mainThread().SetWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
 }
 
 GameWindow::~GameWindow() {
+    app_.mainThread().SetWakeUp(nullptr);
     app_.Service<engine::PlatformServices>().SetMoveToBack(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -104,6 +148,9 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
             if (e.key.keysym.sym == SDLK_F11) ToggleFullScreen();
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                redraw_ = true;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateScreenSize();
@@ -134,34 +181,47 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::Run() {
-    while (Frame()) {
-    }
+    while (Frame()) SleepUntilDue();
 }
 
 bool GameWindow::Frame() {
     if (!open()) return false;
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    if (last_ == 0) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(sdlRenderer_, &info);
-        vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
-        last_ = SDL_GetPerformanceCounter();
-    }
+    if (last_ == 0) last_ = SDL_GetPerformanceCounter();
     for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
     if (!running_) return false;
     const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = float(double(now - last_) / frequency);
+    const float dt = float(double(now - last_) / double(SDL_GetPerformanceFrequency()));
     last_ = now;
     app_.Step(dt);
-    renderer_->Render();
-    SDL_RenderPresent(sdlRenderer_);
-    if (minimized_) SDL_Delay(50);  // nothing to show: do not spin
-    if (!vsync_) {
-        // Without vsync, hold the frame rate at 60 rather than burning a core.
-        const double spent = double(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+    // A frame that changed nothing is not drawn again, unless the window lost its picture.
+    if ((app_.TakeChanged() || redraw_) && !minimized_) {
+        renderer_->Render();
+        SDL_RenderPresent(sdlRenderer_);
+        redraw_ = false;
     }
+    HoldFrameRate();
     return open();
+}
+
+double GameWindow::SecondsSince(Uint64 counter) {
+    return double(SDL_GetPerformanceCounter() - counter) / double(SDL_GetPerformanceFrequency());
+}
+
+void GameWindow::HoldFrameRate() const {
+    if (minimized_) {
+        SDL_Delay(50);  // nothing to show: do not spin
+        return;
+    }
+    // At most 60 frames a second, vsync or not: a software window reports vsync and never waits.
+    const double spent = SecondsSince(last_);
+    if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+}
+
+void GameWindow::SleepUntilDue() {
+    if (redraw_) return;
+    // Never longer than the clock's longest step, so the app's time keeps up with the real one.
+    const double due = std::min(app_.IdleFor(), kLongestSleep) - SecondsSince(last_);
+    if (due > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(due * 1000.0)));
 }
 
 // ---- automation

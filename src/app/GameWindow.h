@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: a phone-shaped, resizable SDL window whose events become the app's pointer events,
-// back key, rotation, and background/foreground notices, drawn at the display's refresh rate.
+// back key, rotation, and background/foreground notices. It draws only frames that changed, at most 60
+// a second, and sleeps on the event queue while nothing moves.
 
 #include <SDL.h>
 
@@ -21,10 +22,11 @@ class GameWindow {
     GameWindow& operator=(const GameWindow&) = delete;
 
     [[nodiscard]] bool ok() const { return renderer_ != nullptr; }
-    // Runs until the window closes or the app asks to quit.
+    // Runs until the window closes or the app asks to quit, sleeping between frames while it can.
     void Run();
     // One frame: the pending window events, a step of the app by the real time since the last frame,
-    // and the drawing, held to 60 a second. Answers false once the window has closed.
+    // and the drawing when anything changed, held to 60 a second. Answers false once the window has
+    // closed.
     bool Frame();
     [[nodiscard]] bool open() const { return running_ && !app_.quitRequested(); }
     engine::Renderer& renderer() { return *renderer_; }
@@ -45,6 +47,11 @@ class GameWindow {
     [[nodiscard]] engine::Vector2 ToPixels(int x, int y) const;
     [[nodiscard]] SDL_Point ToPoints(engine::Vector2 pixels) const;
     void ToggleFullScreen();
+    void HoldFrameRate() const;
+    // Waits for input, or until the app next needs a frame (a routine's wait, the clock's next second).
+    void SleepUntilDue();
+    static double SecondsSince(Uint64 counter);
+    static constexpr double kLongestSleep = 0.2;  // under the clock's longest step (0.25 s)
 
     engine::App& app_;
     SDL_Window* window_ = nullptr;
@@ -52,8 +59,8 @@ class GameWindow {
     std::unique_ptr<engine::Renderer> renderer_;
     bool running_ = true;
     bool minimized_ = false;
-    bool vsync_ = false;
-    Uint64 last_ = 0;  // performance counter at the start of the last frame
+    bool redraw_ = true;  // the window's picture must be drawn again, changed or not
+    Uint64 last_ = 0;     // performance counter at the start of the last frame
 };
 
 }  // namespace app

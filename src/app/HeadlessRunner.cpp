@@ -33,13 +33,10 @@ bool HeadlessRunner::Screenshot(const std::filesystem::path& file, std::string& 
 
 bool HeadlessRunner::Draw(std::string& error) {
     const auto& screen = app_.screen();
-    if (!target_) {
+    if (!target_)
         target_ = std::make_unique<engine::OffscreenTarget>(screen.width, screen.height);
-    } else if (target_->surface() &&
-               (target_->surface()->w != screen.width || target_->surface()->h != screen.height)) {
-        renderer_.reset();  // its textures belong to the old renderer
-        target_->Resize(screen.width, screen.height);
-    }
+    else
+        target_->Resize(screen.width, screen.height);  // keeps the renderer's caches, as a window does
     if (!target_->ok()) {
         error = "the software renderer is not available";
         return false;

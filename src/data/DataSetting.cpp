@@ -63,7 +63,29 @@ void DataSetting::InitData() {
         save = defaults;
         Write();
     }
+    KeepThemesInRange();
     SetLanguage(save.language);
+}
+
+// Theme indices outside the table would index past it (or overflow when turned into theme
+// numbers): such entries are dropped, with the values logged, and the theme in use falls back to
+// the first.
+void DataSetting::KeepThemesInRange() {
+    const auto outside = [](int theme) { return theme < 0 || theme >= kThemeCount; };
+    if (outside(save.Theme)) {
+        engine::Log::Warning("DataSetting: theme " + std::to_string(save.Theme) + " ignored, theme 1 used");
+        save.Theme = 0;
+    }
+    for (std::vector<int>* list : {&save.UnLockTheme, &save.newTheme}) {
+        std::vector<int> kept;
+        for (int theme : *list) {
+            if (outside(theme) || Contains(kept, theme))
+                engine::Log::Warning("DataSetting: theme entry " + std::to_string(theme) + " ignored");
+            else
+                kept.push_back(theme);
+        }
+        *list = std::move(kept);
+    }
 }
 
 int DataSetting::GetLanguageIndex() const {

@@ -16,6 +16,8 @@ class DataSetting : public pz::Singleton<DataSetting> {
     using Language = data::Language;
     static constexpr const char* SaveName = "DataSettingSave";
     static constexpr const char* FixNotificationState = "FixNotificationState";
+    // Theme indices 0 to 43; theme number = index + 1.
+    static constexpr int kThemeCount = 44;
 
     DataSettingSave save;
 
@@ -55,6 +57,7 @@ class DataSetting : public pz::Singleton<DataSetting> {
 
   private:
     void InitData();
+    void KeepThemesInRange();
     void Write();
 };
 

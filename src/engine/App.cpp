@@ -1,6 +1,7 @@
 #include "engine/App.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "engine/Log.h"
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 
 thread_local App* currentApp = nullptr;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 std::uint64_t SeedFrom(const AppOptions& options) {
     if (options.seed) return *options.seed;
@@ -54,7 +56,7 @@ App::~App() {
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
     mainThread_.Clear();
-    prefs_.reset();                                           // writes what is still pending
+    prefs_.reset();  // writes what is still pending
     currentApp = previous_;
 }
 
@@ -73,6 +75,8 @@ void App::Step(float dt) {
     App* outer = currentApp;
     currentApp = this;
     clock_.BeginFrame(dt);
+    changedInFrame_ = false;
+    if (frameWantedAt_ <= clock_.time() + 1e-6) frameWantedAt_ = kNever;  // this is the frame asked for
     mainThread_.Pump();
     RunHooks(FramePhase::Input);
     RunStarts();
@@ -93,6 +97,26 @@ void App::Advance(double seconds, float frameTime) {
 
 void App::StepFrames(int frames, float frameTime) {
     for (int i = 0; i < frames; ++i) Step(frameTime);
+}
+
+void App::RequestFrameIn(double seconds) {
+    frameWantedAt_ = std::min(frameWantedAt_, clock_.time() + std::max(0.0, seconds));
+}
+
+double App::IdleFor() const {
+    // Components of inactive nodes wait in the start list until they are shown; they need no frame.
+    const auto canStart = [](const WeakRef<Component>& w) {
+        const Component* c = w.Get();
+        return c && !c->started_ && c->isActiveAndEnabled();
+    };
+    if (changedInFrame_ || !mainThread_.empty() ||
+        std::any_of(pendingStarts_.begin(), pendingStarts_.end(), canStart))
+        return 0;
+    const double now = clock_.time();
+    double wake = frameWantedAt_;
+    for (const Component* c : components_)
+        if (c && !c->destroyed_) wake = std::min(wake, c->NextRoutineWake(now));
+    return std::max(0.0, wake - now);
 }
 
 int App::AddFrameHook(FramePhase phase, FrameHook hook) {

@@ -12,15 +12,22 @@
 //   5. routines are resumed; then tweens and other frame hooks (phase Late)
 //   6. routines waiting for the end of the frame
 //   7. nodes and components destroyed during the frame are removed
+//
+// Redrawing: whatever changes what the screen shows (a node's place, size, order or activity, a
+// graphic's colour, sprite or text, a component added, enabled or removed, a playing tween, particles
+// or animation) marks the app changed, and a window draws only frames that changed. IdleFor tells it
+// how long it may then sleep: until a routine's wait ends or a frame somebody asked for is due.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -42,7 +49,7 @@ struct AppOptions {
     std::optional<DateTime> now;         // fixes the local clock at start
     std::optional<std::uint64_t> seed;   // fixes every random draw
     Screen screen;
-    std::string language;  // device language code for a first start; empty: from the environment
+    std::string language;           // device language code for a first start; empty: from the environment
     std::string remoteSettingsUrl;  // where the engine's remote settings come from; empty: the game's own
 };
 
@@ -67,6 +74,22 @@ class App {
     // Runs `hook` once every frame in the given phase, until the returned id is removed.
     int AddFrameHook(FramePhase phase, FrameHook hook);
     void RemoveFrameHook(int id);
+
+    // ---- redrawing and sleeping
+    // What the screen shows may have changed: the next frame must be drawn.
+    void MarkChanged() {
+        changed_ = true;
+        changedInFrame_ = true;
+    }
+    // Answers whether anything changed since the last call, and starts over.
+    [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
+    // Something needs a frame within `seconds` of app time (0: the next frame), though nothing else may
+    // move until then: a timer kept in Update, a change that shows at the next fixed step.
+    void RequestFrameIn(double seconds);
+    // After a frame: how long the app can do without another one unless input arrives. 0 while it is
+    // busy (it changed this frame, other threads handed it work, a routine waits for frames, a condition or
+    // a fixed step, components wait to start); infinity when only input can change anything.
+    [[nodiscard]] double IdleFor() const;
 
     // ---- services
     [[nodiscard]] const AppOptions& options() const { return options_; }
@@ -173,6 +196,9 @@ class App {
     double fixedAccumulator_ = 0;
     std::uint64_t lastNodeId_ = 0;
     bool quitRequested_ = false;
+    bool changed_ = true;  // the first frame is always drawn
+    bool changedInFrame_ = false;
+    double frameWantedAt_ = std::numeric_limits<double>::infinity();  // a frame asked for by then
     bool paused_ = false;
     bool quitting_ = false;
 

@@ -1,6 +1,7 @@
 #include "engine/Component.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/App.h"
 #include "engine/Log.h"
@@ -30,6 +31,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (node_) app().MarkChanged();
     if (!node_ || !node_->activeInHierarchy() || destroying_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -45,6 +47,7 @@ void Component::Destroy() {
     if (destroying_) return;
     destroying_ = true;
     app().QueueDestroy(this);
+    app().MarkChanged();
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
@@ -101,6 +104,13 @@ void Component::TickRoutines(detail::RoutinePhase phase, double now, std::int64_
     }
     --tickDepth_;
     if (tickDepth_ == 0) DestroyStoppedRoutines();
+}
+
+double Component::NextRoutineWake(double now) const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines_)
+        if (!r.stopped) wake = std::min(wake, detail::NextResumeTime(r.handle, now));
+    return wake;
 }
 
 void Component::DestroyStoppedRoutines() {

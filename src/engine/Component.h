@@ -35,6 +35,8 @@ class Component {
     Component& operator=(const Component&) = delete;
 
     [[nodiscard]] Node& node() const { return *node_; }
+    // On a node yet (components are made first, then attached).
+    [[nodiscard]] bool attached() const { return node_ != nullptr; }
     [[nodiscard]] App& app() const;
 
     [[nodiscard]] bool enabled() const { return enabled_; }
@@ -84,6 +86,8 @@ class Component {
     };
 
     void TickRoutines(detail::RoutinePhase phase, double now, std::int64_t frame);
+    // The earliest app time one of its routines can resume; infinity without routines.
+    [[nodiscard]] double NextRoutineWake(double now) const;
     void DestroyStoppedRoutines();
     void KillRoutines();
 

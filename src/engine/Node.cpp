@@ -26,6 +26,7 @@ void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    MarkChanged();
     PropagateActivity(wasActive);
 }
 
@@ -68,6 +69,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->node_ = this;
     components_.push_back(std::move(component));
+    MarkChanged();
     app_.Register(c);
     c->awake_ = true;
     c->Awake();
@@ -84,6 +86,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
+    parent_->MarkChanged();
     parent_ = nullptr;
     return self;
 }
@@ -91,6 +94,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
 void Node::AdoptChild(std::unique_ptr<Node> child) {
     child->parent_ = this;
     children_.push_back(std::move(child));
+    MarkChanged();
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
@@ -133,6 +137,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(siblings[std::size_t(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+    MarkChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -188,7 +193,7 @@ Vector2 Node::size() const {
 
 void Node::SetSize(Vector2 wanted) {
     const Vector2 parentSize = parent_ ? parent_->size() : Vector2{};
-    sizeDelta_ = wanted - parentSize.Scale(anchorMax_ - anchorMin_);
+    Set(sizeDelta_, wanted - parentSize.Scale(anchorMax_ - anchorMin_));
 }
 
 Rect Node::rect() const {
@@ -208,8 +213,8 @@ Vector3 Node::localPosition() const {
 }
 
 void Node::SetLocalPosition(Vector3 p) {
-    anchoredPosition_ = p.xy() - AnchorReference();
-    z_ = p.z;
+    Set(anchoredPosition_, p.xy() - AnchorReference());
+    Set(z_, p.z);
 }
 
 Affine2 Node::LocalToWorldMatrix() const {
@@ -256,6 +261,11 @@ void Node::Destroy() {
     if (destroying_) return;
     destroying_ = true;
     app_.QueueDestroy(this);
+    MarkChanged();
+}
+
+void Node::MarkChanged() {
+    app_.MarkChanged();
 }
 
 void Node::CallOnDestroyRecursive() {

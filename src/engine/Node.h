@@ -64,9 +64,9 @@ class Node {
     [[nodiscard]] Vector3 localPosition() const;
     void SetLocalPosition(Vector3 position);
     [[nodiscard]] Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) { Set(localScale_, scale); }
     [[nodiscard]] float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) { Set(localRotation_, degrees); }
 
     // ---- UI rect
     [[nodiscard]] Vector2 anchorMin() const { return anchorMin_; }
@@ -74,15 +74,15 @@ class Node {
     [[nodiscard]] Vector2 pivot() const { return pivot_; }
     [[nodiscard]] Vector2 anchoredPosition() const { return anchoredPosition_; }
     [[nodiscard]] Vector2 sizeDelta() const { return sizeDelta_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
     void SetAnchors(Vector2 min, Vector2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        Set(anchorMin_, min);
+        Set(anchorMax_, max);
     }
-    void SetPivot(Vector2 v) { pivot_ = v; }
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
+    void SetAnchoredPosition(Vector2 v) { Set(anchoredPosition_, v); }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
     // Size of the rect: the parent's size times the anchor spread, plus the size delta.
     [[nodiscard]] Vector2 size() const;
     // Sets the size delta so that the rect has this size.
@@ -158,6 +158,14 @@ class Node {
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
+    // Every change to what the node shows goes through here, so that the app knows to draw again.
+    template <class T>
+    void Set(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        MarkChanged();
+    }
+    void MarkChanged();
     void PropagateActivity(bool wasActive);
     void NotifyEnable();
     void NotifyDisable(bool changedHere);

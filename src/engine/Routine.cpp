@@ -73,6 +73,17 @@ bool IsReady(const RoutinePromise& p, RoutinePhase phase, double now, std::int64
 
 }  // namespace
 
+double NextResumeTime(RoutineHandle handle, double now) {
+    while (handle && !handle.done()) {
+        const auto& p = handle.promise();
+        if (p.finished) return now;
+        if (p.waitKind == WaitKind::Seconds) return p.resumeAtTime;
+        if (p.waitKind != WaitKind::Child) return now;
+        handle = p.child;
+    }
+    return now;
+}
+
 bool TickRoutine(RoutineHandle handle, RoutinePhase phase, double now, std::int64_t frame) {
     if (!handle || handle.done()) return true;
     auto& p = handle.promise();

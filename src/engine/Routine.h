@@ -51,6 +51,9 @@ struct RoutinePromise {
 
 // Resumes `handle` if what it waits for has happened in this phase. Answers true once it has finished.
 bool TickRoutine(RoutineHandle handle, RoutinePhase phase, double now, std::int64_t frame);
+// The app time at which a suspended routine (or the routine it waits on) can next resume: its wait's
+// end for seconds, `now` for every other wait (they are checked each frame).
+double NextResumeTime(RoutineHandle handle, double now);
 // Runs the first step of a routine that has not started yet.
 void StartRoutineNow(RoutineHandle handle);
 double CurrentAppTime();

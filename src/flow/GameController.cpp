@@ -297,9 +297,15 @@ void GameController::Update() {
 void GameController::GameTime(float deltaTime) {
     if (!startTimer) return;
     timer -= deltaTime;
-    if (timer > 0) return;
+    // A window asleep on a still table wakes on the second, or the overshoot dropped here would grow,
+    // and again at the fixed step that shows the new time.
+    if (timer > 0) {
+        app().RequestFrameIn(timer);
+        return;
+    }
     if (gameScore_) gameScore_->AddTime(1);
     timer = 1;
+    app().RequestFrameIn(engine::Clock::kFixedDeltaTime);
 }
 
 // ---- hints

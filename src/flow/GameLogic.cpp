@@ -275,13 +275,32 @@ bool GameLogic::FitsTable(const GameSaveData& save) {
            IsWholeDeck(onPiles) && IsWholeDeck(save.randomCards);
 }
 
+bool GameLogic::IsWonTable(const GameSaveData& save) {
+    const auto& stacks = ShareData::Get().stacks;
+    std::size_t onFoundations = 0;
+    for (std::size_t i = 0; i < stacks.size() && i < save.stacks.size(); ++i)
+        if (stacks[i]->GetStackType() == table::StackType::Foundation) onFoundations += save.stacks[i].size();
+    return onFoundations == ShareData::Get().cards.size();
+}
+
 bool GameLogic::Load() {
-    const auto save = GameSaveHelper::LoadGame();
+    auto save = GameSaveHelper::LoadGame();
     if (!save) return false;
     if (!FitsTable(*save)) {
         engine::Log::Warning(std::string(GameSaveData::TAG) +
                              "the saved game does not fit the table and is ignored");
         return false;
+    }
+    // A game in play never carries the win flag: loaded as it stands it would hide every card while
+    // the stock still takes taps, and each tap would count another win.
+    if (save->isWin && IsWonTable(*save)) {
+        engine::Log::Warning(std::string(GameSaveData::TAG) + "the saved game was already won and is not resumed");
+        return false;
+    }
+    if (save->isWin) {
+        engine::Log::Warning(std::string(GameSaveData::TAG) +
+                             "the saved game's win flag does not match its table and is cleared");
+        save->isWin = false;
     }
     ApplySave(*save);
     return true;

@@ -74,6 +74,8 @@ class GameLogic {
     [[nodiscard]] bool IsAutoPlay() const;
     // A saved game that would put a card twice, or none, on the table is refused whole.
     [[nodiscard]] static bool FitsTable(const GameSaveData& save);
+    // Every card of the save lies on a foundation.
+    [[nodiscard]] static bool IsWonTable(const GameSaveData& save);
     void ApplySave(const GameSaveData& save);
     void ShuffleWholeDeck();
     static engine::Routine DealSoundRoutine();

@@ -152,16 +152,22 @@ bool GameSaveData::LoadFromPrefs() {
     auto loadedCardState = ReadList<std::vector<int>>(PrefsKey::GameData_CardState, saveCardState, ToIntList);
     auto loadedRandomCards =
         ReadList<std::vector<int>>(PrefsKey::GameData_RandomCards, saveRandomCards, ToIntList);
-    auto loadedRecords = saveRecords.empty()
-                             ? std::optional<std::vector<table::RecordSaveData>>(std::in_place)
-                             : ReadList<std::vector<table::RecordSaveData>>(PrefsKey::GameData_Records,
-                                                                            saveRecords, ToRecords);
     // A half-read save would restore a table with cards missing.
-    if (!loadedStacks || !loadedCardState || !loadedRandomCards || !loadedRecords) return false;
+    if (!loadedStacks || !loadedCardState || !loadedRandomCards) return false;
     stacks = std::move(*loadedStacks);
     cardState = std::move(*loadedCardState);
     randomCards = std::move(*loadedRandomCards);
-    records = std::move(*loadedRecords);
+    // The undo history is not the game: a damaged one costs the player their undos, never the table.
+    records.clear();
+    if (!saveRecords.empty()) {
+        const auto document = engine::ParseJsonSafe(saveRecords);
+        auto loadedRecords = document ? ToRecords(*document) : std::nullopt;
+        if (loadedRecords)
+            records = std::move(*loadedRecords);
+        else
+            engine::Log::Warning(std::string(TAG) + "malformed " + PrefsKey::GameData_Records +
+                                 ", the game is resumed without its undo history");
+    }
 
     isWin = prefs.GetInt(PrefsKey::GameData_Win, 0) == 1;
     score = prefs.GetInt(PrefsKey::GameData_Score, 0);

@@ -1,5 +1,8 @@
 #include "table/GameScore.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/Log.h"
@@ -30,16 +33,30 @@ std::vector<int> PileIds(const std::vector<Stack*>& stacks) {
     return ids;
 }
 
+// a + b, held within int: a stored score at its limit must not wrap round on the next move.
+int SaturatedAdd(int a, std::int64_t b) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void GameScore::Init(int newScore, int newStep, std::int64_t newTime) {
     score = newScore;
-    step = newStep;
-    time = newTime;
+    step = std::max(0, newStep);
+    time = std::clamp<std::int64_t>(newTime, 0, kMaxTime);
+}
+
+void GameScore::AddStep() {
+    step = SaturatedAdd(step, 1);
+}
+
+void GameScore::AddTime(int value) {
+    time = std::clamp<std::int64_t>(time + value, 0, kMaxTime);
 }
 
 void GameScore::Move(const std::vector<Card*>& cards, const std::vector<Stack*>& stacks) {
-    score += Points(cards, CurrentPileIds(cards), PileIds(stacks), false);
+    score = SaturatedAdd(score, Points(cards, CurrentPileIds(cards), PileIds(stacks), false));
 }
 
 void GameScore::Move(Card& card, Stack& stack) {
@@ -60,7 +77,7 @@ void GameScore::Undo(Card& card, Stack& stack) {
 void GameScore::Undo() {
     CardGame* game = ShareData::Get().currentGame;
     score = LessButNotBelowZero(score, game ? game->UndoCostScore() : 0);
-    ++step;
+    AddStep();
 }
 
 void GameScore::ReduceScore(int value) {
@@ -73,7 +90,7 @@ int GameScore::GetStepExtraScore() const {
 
 void GameScore::AddExtraScore() {
     const int bonus = GetStepExtraScore();
-    score += bonus;
+    score = SaturatedAdd(score, bonus);
     engine::Log::Debug(fmt::format("AddExtraScore : {}", bonus));
 }
 
@@ -98,7 +115,7 @@ int GameScore::Points(const std::vector<Card*>& cards, const std::vector<int>& o
 }
 
 int GameScore::LessButNotBelowZero(int value, int amount) {
-    return amount < value ? value - amount : 0;
+    return amount < value ? SaturatedAdd(value, -std::int64_t(amount)) : 0;
 }
 
 }  // namespace table

@@ -13,17 +13,22 @@ class Stack;
 
 class GameScore {
   public:
+    // The clock never counts past what the time texts and the statistics can hold.
+    static constexpr std::int64_t kMaxTime = 2147483647;
+
     int score = 0;
     int step = 0;
     std::int64_t time = 0;  // seconds of play
 
+    // A restored game's counts, clamped to what play can reach: moves and time are never negative.
     void Init(int newScore, int newStep, std::int64_t newTime);
     void Reset() { Init(0, 0, 0); }
     [[nodiscard]] int GetScore() const { return score; }
     [[nodiscard]] int GetStep() const { return step; }
     [[nodiscard]] std::int64_t GetTime() const { return time; }
-    void AddStep() { ++step; }
-    void AddTime(int value) { time += value; }
+    // Counts saturate at their limits instead of wrapping.
+    void AddStep();
+    void AddTime(int value);
 
     // Scores a move before the cards leave their piles.
     void Move(const std::vector<Card*>& cards, const std::vector<Stack*>& stacks);

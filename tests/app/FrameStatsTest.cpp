@@ -28,10 +28,28 @@ TEST(FrameStats, ReportsWhenTheTableTookInputAndEachPhasesTimes) {
     const double shown = std::stod(report.substr(line + 38));
     EXPECT_NEAR(shown, 3 * 1000.0 / 60.0 + 40, 1.5) << report;
 
-    EXPECT_NE(report.find("  loading (3 frames) draw ms: p50 3.000  p99 30.000"), std::string::npos) << report;
+    EXPECT_NE(report.find("  loading (3 frames) draw ms: p50 3.000  p99 30.000"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("  deal (1 frames) update ms: p50 0.500"), std::string::npos) << report;
     EXPECT_NE(report.find("  play (2 frames) draw ms: p50 2.000"), std::string::npos) << report;
     EXPECT_EQ(report.find("auto-complete"), std::string::npos) << "a phase without frames is left out";
+}
+
+// Only frames from the interactive one on count: slow loading frames are expected, a slow frame of play
+// is what a player feels.
+TEST(FrameStats, ReportsTheLongestFrameOnceTheTableIsInteractive) {
+    FrameStats stats(FrameStats::Clock::now());
+    stats.FirstFrameShown();
+    stats.Add(40, 60, Phase::Loading);
+    stats.Add(0.5, 2, Phase::Play);
+    stats.Add(1, 20, Phase::Play);
+    stats.Add(0.5, 3, Phase::Deal);
+    stats.Add(17, 1, Phase::Play);
+    const std::string report = stats.Report();
+    EXPECT_NE(report.find("longest frame once interactive: frame 3, 21.000 ms (update 1.000 + draw 20.000); "
+                          "2 frames over 16.7 ms\n"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

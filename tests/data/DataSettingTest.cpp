@@ -81,6 +81,19 @@ TEST(Settings, StoredLanguageOutOfRangeBecomesEnglish) {
     EXPECT_FALSE(setting->GetGameSound());  // the rest of the record is kept
 }
 
+TEST(Settings, StoredThemesOutsideTheTableAreDroppedAndLogged) {
+    PlayerWorld world(Date(2027, 1, 15));
+    LogLines log;
+    world.Store(DataSetting::SaveName,
+                R"({"Theme":2147483647,"UnLockTheme":[0,3,2147483647,-1,3,44,43],"newTheme":[5,-2147483648,5]})");
+    auto* setting = DataSetting::Instance();
+    EXPECT_EQ(setting->GetTheme(), 0);
+    EXPECT_EQ(setting->GetUnLockTheme(), (std::vector<int>{0, 3, 43}));
+    EXPECT_EQ(setting->GetNewThemeList(), std::vector<int>{5});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "theme entry 2147483647 ignored"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "theme 2147483647 ignored"), 1);
+}
+
 TEST(Settings, StoredLanguageWinsOverTheDevice) {
     PlayerWorld world(Date(2027, 1, 15), "ru");
     DataSetting::Instance()->SetLanguage(Language::Japanese);

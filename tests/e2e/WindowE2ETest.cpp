@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "e2e/SolitaireSession.h"
@@ -117,6 +119,20 @@ TEST(WindowE2E, TheClockStandsStillWhileTheWindowIsAwayAndADraggedCardStaysUnder
     EXPECT_LT(Distance(*CardIn(begun, card), cx + 36, cy - 24), kNear) << "the first frame of the drag";
     EXPECT_LT(Distance(*CardIn(far, card), cx + 60, cy - 40), kNear);
     EXPECT_LT(Distance(*CardIn(returned, card), cx, cy), kNear) << "no pile takes it where it came from";
+}
+
+// Without a GPU device OpenGL would be Mesa's software rasterizer, which costs some 75 MB and more time
+// per frame than SDL's own software renderer; the window picks the latter.
+TEST(WindowE2E, WithoutAGpuTheWindowDrawsWithTheSoftwareRenderer) {
+    if (!SolitaireSession::WindowAvailable()) GTEST_SKIP() << "no virtual X display (xvfb-run) here";
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/dri", ec) || std::getenv("SDL_RENDER_DRIVER"))
+        GTEST_SKIP() << "a GPU device (or a chosen driver) here";
+    testing_support::TempDir dir;
+    SolitaireSession session{GameBinary(), dir.path() / "data"};
+    session.InWindow();
+    ASSERT_EQ(session.Run({"wait 0.5"}), 0);
+    EXPECT_TRUE(session.LogContains("renderer: software (no GPU)"));
 }
 
 }  // namespace

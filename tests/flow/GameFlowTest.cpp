@@ -2,6 +2,7 @@
 // cards' screen points, written when the app goes to the background and restored by the next start.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,39 @@ TEST_F(GameFlowTest, TheClockCountsFromTheStartAtMostOneSecondAFrame) {
     EXPECT_EQ(world.score().GetTime(), before + 1);  // the overshoot of the last frame is dropped
     world.controller().GameTime(5.f);
     EXPECT_EQ(world.score().GetTime(), before + 2);
+}
+
+// A window asleep on a still table wakes when the app next needs a frame: the clock's next second, then
+// the fixed step that shows it. Sleeping past the second would drop the overshoot and slow the clock.
+TEST_F(GameFlowTest, AStillTableWakesForEachClockSecondAndTheClockKeepsTime) {
+    GameWorld world(Options());
+    world.NewGame();
+    world.Settle();
+    world.controller().StopTimer();
+    world.controller().timer = 0.5f;
+    world.controller().StartTimer();
+    engine::App& app = world.app();
+    app.Step(0.1f);  // past the second the clock asked for before it was set by hand
+    ASSERT_GT(app.IdleFor(), 0) << "nothing moves on the table";
+    EXPECT_NEAR(app.IdleFor(), world.controller().timer, 1e-6) << "the clock's next second";
+
+    // As the window sleeps: as long as the app can do without a frame, at most 0.2 s, rounded up to
+    // the next millisecond.
+    const auto before = world.score().GetTime();
+    double slept = 0;
+    int fixedStepsAskedFor = 0;
+    while (slept < 10) {
+        const double dt = std::ceil(std::min(app.IdleFor(), 0.2) * 1000) / 1000;
+        ASSERT_GT(dt, 0);
+        const auto time = world.score().GetTime();
+        app.Step(float(dt));
+        slept += dt;
+        if (world.score().GetTime() != time &&
+            std::abs(app.IdleFor() - engine::Clock::kFixedDeltaTime) < 1e-6)
+            ++fixedStepsAskedFor;
+    }
+    EXPECT_EQ(world.score().GetTime(), before + 10) << "ticks at 0.4 s, 1.4 s, ... 9.4 s";
+    EXPECT_EQ(fixedStepsAskedFor, 10) << "each new time is shown at the next fixed step";
 }
 
 TEST_F(GameFlowTest, TheClockStandsStillWhileTheAppIsInTheBackground) {
@@ -460,6 +494,77 @@ TEST_F(GameFlowTest, ABadSavedGameLeavesAnEmptyTableAndANewGameWorks) {
         int onTable = 0;
         for (int p = 0; p < 15; ++p) onTable += next.pile(p).GetSize();
         EXPECT_EQ(onTable, 52) << c.what;
+    }
+}
+
+TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHalfLoaded) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::PrefsStore&)> damage;
+        bool resumed;
+        bool undoable;
+    };
+    const std::string allOnFoundations = [] {
+        std::string piles = "[[],[],[],[],[],[],[]";
+        for (int suit = 1; suit <= 4; ++suit) {
+            piles += ",[";
+            for (int rank = 1; rank <= 13; ++rank) piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
+            piles += "]";
+        }
+        return piles + ",[],[],[],[]]";
+    }();
+    const Case cases[] = {
+        {"win flag on a game in play",
+         [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); }, true, true},
+        {"win flag on a finished table",
+         [&](auto& prefs) {
+             prefs.SetInt(data::PrefsKey::GameData_Win, 1);
+             prefs.SetString(data::PrefsKey::GameData_Stacks, allOnFoundations);
+         },
+         false, false},
+        {"undo history cut short",
+         [](auto& prefs) {
+             const std::string text = prefs.GetString(data::PrefsKey::GameData_Records);
+             prefs.SetString(data::PrefsKey::GameData_Records, text.substr(0, text.size() / 2));
+         },
+         true, false},
+        {"undo history of the wrong shape",
+         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true, false},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir caseDir;
+        const std::filesystem::path db = caseDir / "Level.db";
+        testing::WriteDealTable(db, 1, {{1, kTapThroughCode, testing::CardsText(testing::TapThroughDeal())}});
+        std::vector<std::vector<int>> piles;
+        {
+            GameWorld world({caseDir.path(), db});
+            world.NewGame();
+            world.TapPile(kStock);
+            world.TapCard(CardId(1, 1));
+            world.app().SetPaused(true);
+            piles = world.Piles();
+            c.damage(world.app().prefs());
+            world.app().prefs().Save();
+        }
+        testing_support::LogLines log;
+        GameWorld next({caseDir.path(), db});
+        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "[GameSaveData] ")) << c.what;
+        if (!c.resumed) {
+            EXPECT_EQ(next.logic().GetGameState(), GameState::UnStart) << c.what;
+            for (int p = 0; p < 15; ++p) EXPECT_TRUE(next.IdsOf(p).empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.Piles(), piles) << c.what;
+        int hidden = 0;
+        for (int id = 0; id < 52; ++id) hidden += !next.card(id).node().activeSelf();
+        EXPECT_EQ(hidden, 0) << c.what;
+        EXPECT_EQ(!next.records().IsEmpty(), c.undoable) << c.what;
+        // The game goes on: a draw is a move, not another win.
+        next.TapPile(kStock);
+        EXPECT_FALSE(next.logic().IsWin()) << c.what;
+        EXPECT_EQ(next.logic().GetGameState(), GameState::Playing) << c.what;
     }
 }
 

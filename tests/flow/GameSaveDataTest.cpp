@@ -130,12 +130,20 @@ TEST_F(GameSaveDataTest, MalformedListsRefuseTheWholeSave) {
         {PrefsKey::GameData_Stacks, "[0,14]"},           {PrefsKey::GameData_Stacks, "[[0,\"a\"]]"},
         {PrefsKey::GameData_CardState, "{\"a\":1}"},     {PrefsKey::GameData_CardState, "[1.5]"},
         {PrefsKey::GameData_CardState, "[99999999999]"}, {PrefsKey::GameData_RandomCards, "[null]"},
-        {PrefsKey::GameData_Records, "[1,2]"},           {PrefsKey::GameData_Records, "not json"},
     };
     for (const Case& c : cases) {
         SampleGame().Save();
         prefs().SetString(c.key, c.text);
         EXPECT_FALSE(GameSaveData::Load()) << c.key << " = " << c.text;
+    }
+    // The undo history alone is not the game: without it the table still loads.
+    for (const char* records : {"[1,2]", "not json"}) {
+        SampleGame().Save();
+        prefs().SetString(PrefsKey::GameData_Records, records);
+        const auto loaded = GameSaveData::Load();
+        ASSERT_TRUE(loaded) << records;
+        EXPECT_EQ(loaded->stacks, SampleGame().stacks) << records;
+        EXPECT_TRUE(loaded->records.empty()) << records;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "table/GameScore.h"
@@ -107,6 +108,33 @@ TEST_F(GameScoreTest, EndBonusShrinksWithTheMoves) {
     }
 }
 
+TEST_F(GameScoreTest, CountsAtTheirLimitsSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    score.Init(kMax, kMax, GameScore::kMaxTime);
+    score.Move(CardOn(11), pile(0));  // +100
+    score.AddStep();
+    score.AddTime(1);
+    EXPECT_EQ(score.GetScore(), kMax);
+    EXPECT_EQ(score.GetStep(), kMax);
+    EXPECT_EQ(score.GetTime(), GameScore::kMaxTime);
+    score.Undo();  // a move counted, five points taken
+    EXPECT_EQ(score.GetStep(), kMax);
+    EXPECT_EQ(score.GetScore(), kMax - 5);
+
+    score.Init(std::numeric_limits<int>::min(), 0, 0);
+    score.Move(CardOn(7), pile(2));  // -200
+    EXPECT_EQ(score.GetScore(), std::numeric_limits<int>::min());
+
+    // A restored game with counts no play can reach.
+    score.Init(10, -3, -50);
+    EXPECT_EQ(score.GetStep(), 0);
+    EXPECT_EQ(score.GetTime(), 0);
+    score.Init(10, 0, std::int64_t(1) << 40);
+    EXPECT_EQ(score.GetTime(), GameScore::kMaxTime);
+    EXPECT_NE(score.TimeString().find(':'), std::string::npos);
+    EXPECT_EQ(score.TimeString().find('-'), std::string::npos);
+}
+
 TEST_F(GameScoreTest, ClockText) {
     const std::pair<std::int64_t, std::string> cases[] = {
         {0, "00:00"},       {1, "00:01"},          {59, "00:59"},
@@ -114,7 +142,7 @@ TEST_F(GameScoreTest, ClockText) {
         {3725, "01:02:05"}, {360000, "100:00:00"}, {(std::int64_t{1} << 32) + 61, "01:01"},
     };
     for (const auto& [seconds, text] : cases) {
-        score.Init(0, 0, seconds);
+        score.time = seconds;  // set as it stands: a restored game's time is clamped on the way in
         EXPECT_EQ(score.TimeString(), text) << seconds;
     }
 }

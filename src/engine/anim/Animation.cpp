@@ -64,7 +64,9 @@ void Animation::SetEventHandler(std::string functionName, std::function<void()> 
 }
 
 void Animation::Update() {
-    if (!isPlaying() || startedFrame_ == app().clock().frameCount()) return;
+    if (!isPlaying()) return;
+    app().RequestFrameIn(0);  // a clip's events and still stretches need every frame too
+    if (startedFrame_ == app().clock().frameCount()) return;
     const float length = current_->length();
     float next = time_ + app().clock().deltaTime();
     const bool looped = current_->loop() && length > 0 && next >= length;

@@ -79,9 +79,11 @@ void ParticleSystem::Play() {
     const std::size_t room = particles_.capacity() - particles_.size();
     const std::size_t count = std::min(room, std::size_t(settings_.burstCount));
     for (std::size_t i = 0; i < count; ++i) Emit(particles_.emplace_back());
+    if (count > 0) app().MarkChanged();
 }
 
 void ParticleSystem::Stop() {
+    if (IsAlive() && attached()) app().MarkChanged();
     particles_.clear();
 }
 
@@ -99,7 +101,9 @@ void ParticleSystem::Emit(Particle& p) {
 }
 
 void ParticleSystem::Update() {
+    if (!IsAlive()) return;
     Simulate(app().clock().deltaTime());
+    app().MarkChanged();  // particles move without a node or graphic setter
 }
 
 void ParticleSystem::Simulate(float dt) {

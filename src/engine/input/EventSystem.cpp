@@ -96,6 +96,9 @@ void EventSystem::PointerUp(Vector2 windowPixel, int pointerId) {
 
 void EventSystem::ProcessInput() {
     backKeyDown_ = std::exchange(backKeyPending_, false);
+    if (queue_.empty() && !backKeyDown_) return;
+    // What input sets off may take a few frames to show; the app stays awake for them.
+    app_.RequestFrameIn(0);
     if (queue_.empty()) return;
     Canvas::UpdateRootCanvases(app_);  // hit-test against this frame's screen
     // Handlers may queue more input; it waits for the next frame.

@@ -9,44 +9,6 @@
 #include "engine/Log.h"
 
 namespace engine {
-
-OffscreenTarget::OffscreenTarget(int width, int height) {
-    Create(width, height);
-}
-
-OffscreenTarget::~OffscreenTarget() {
-    Destroy();
-}
-
-void OffscreenTarget::Create(int width, int height) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) Log::Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-void OffscreenTarget::Destroy() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-}
-
-void OffscreenTarget::Resize(int width, int height) {
-    if (surface_ && surface_->w == width && surface_->h == height) return;
-    Destroy();
-    Create(width, height);
-}
-
-SDL_Color OffscreenTarget::PixelAt(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-    const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
-    SDL_Color c{};
-    SDL_GetRGBA(pixel, surface_->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
 namespace {
 
 // IMG_SavePNG does not look at whether the file could be flushed and closed, so a full disk (or
@@ -71,14 +33,72 @@ bool WritePng(SDL_Surface* surface, const std::filesystem::path& file, std::stri
     return ok;
 }
 
+// What the renderer's current target shows, w x h from the top left, written as a PNG.
+bool SavePicture(SDL_Renderer* renderer, int w, int h, const std::filesystem::path& file,
+                 std::string& error) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("cannot read the picture: ") + SDL_GetError();
+    ok = ok && WritePng(shot, file, error);
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
 }  // namespace
 
+OffscreenTarget::OffscreenTarget(int width, int height) {
+    base_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (base_) renderer_ = SDL_CreateSoftwareRenderer(base_);
+    if (!renderer_) {
+        Log::Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Resize(width, height);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (screen_) SDL_DestroyTexture(screen_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (base_) SDL_FreeSurface(base_);
+}
+
+void OffscreenTarget::Resize(int width, int height) {
+    if (!renderer_ || (screen_ && width_ == width && height_ == height)) return;
+    SDL_Texture* screen =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!screen || SDL_SetRenderTarget(renderer_, screen) != 0) {
+        Log::Error(std::string("cannot create the offscreen picture: ") + SDL_GetError());
+        if (screen) SDL_DestroyTexture(screen);
+        return;
+    }
+    if (screen_) SDL_DestroyTexture(screen_);
+    screen_ = screen;
+    width_ = width;
+    height_ = height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Color OffscreenTarget::PixelAt(int x, int y) const {
+    if (!screen_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    Uint32 pixel = 0;
+    const SDL_Rect one{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return {0, 0, 0, 0};
+    return {Uint8(pixel >> 16), Uint8(pixel >> 8), Uint8(pixel), Uint8(pixel >> 24)};
+}
+
 bool OffscreenTarget::SavePng(const std::filesystem::path& file, std::string& error) const {
-    if (!surface_) {
+    if (!screen_) {
         error = "cannot write " + file.string() + ": nothing drawn";
         return false;
     }
-    return WritePng(surface_, file, error);
+    return SavePicture(renderer_, width_, height_, file, error);
 }
 
 bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
@@ -87,16 +107,7 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::filesystem::path& file, 
         error = SDL_GetError();
         return false;
     }
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) {
-        error = SDL_GetError();
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (!ok) error = std::string("cannot read the window: ") + SDL_GetError();
-    ok = ok && WritePng(shot, file, error);
-    SDL_FreeSurface(shot);
-    return ok;
+    return SavePicture(renderer, w, h, file, error);
 }
 
 }  // namespace engine

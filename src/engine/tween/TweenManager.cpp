@@ -39,15 +39,21 @@ void TweenManager::Add(const TweenPtr& tween) {
 void TweenManager::Update(float dt) {
     const std::int64_t frame = app_ ? app_->clock().frameCount() : -1;
     updating_ = true;
+    bool moved = false;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         Tween* tween = tweens_[i].get();
         if (tween->nested_ || tween->createdFrame_ == frame) continue;
+        moved = moved || tween->IsPlaying();
         tween->Advance(dt);
     }
     updating_ = false;
     std::erase_if(tweens_, [](const TweenPtr& t) { return t->killed_ || t->nested_; });
     for (auto& tween : added_) tweens_.push_back(std::move(tween));
     added_.clear();
+    // Tweens also write plain fields (a canvas group's alpha), which no setter reports.
+    const bool playing =
+        std::any_of(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->IsPlaying(); });
+    if (app_ && (moved || playing)) app_->MarkChanged();
 }
 
 template <class Match>

@@ -1,9 +1,14 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
+
+void Graphic::SetDirty() {
+    if (attached()) app().MarkChanged();
+}
 
 float Graphic::EffectiveAlpha() const {
     float a = color_.a;

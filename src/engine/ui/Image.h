@@ -23,11 +23,11 @@ class Image : public Graphic {
     [[nodiscard]] const std::string& atlas() const { return atlas_; }
     [[nodiscard]] const std::string& sprite() const { return sprite_; }
     void SetSprite(std::string atlas, std::string sprite) {
-        atlas_ = std::move(atlas);
-        sprite_ = std::move(sprite);
+        Set(atlas_, std::move(atlas));
+        Set(sprite_, std::move(sprite));
     }
-    void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
-    void ClearSprite() { sprite_.clear(); }
+    void SetSprite(std::string sprite) { Set(sprite_, std::move(sprite)); }
+    void ClearSprite() { Set(sprite_, std::string()); }
     [[nodiscard]] bool hasSprite() const { return !sprite_.empty(); }
 
     Type type = Type::Simple;
@@ -40,7 +40,7 @@ class Image : public Graphic {
     bool solidColor = false;
 
     [[nodiscard]] float GetFillAmount() const { return fillAmount; }
-    void SetFillAmount(float v) { fillAmount = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    void SetFillAmount(float v) { Set(fillAmount, v < 0 ? 0.f : (v > 1 ? 1.f : v)); }
 
   private:
     std::string atlas_;
