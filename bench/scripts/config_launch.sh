@@ -12,15 +12,18 @@ work="$(mktemp -d)"
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # A slow server on a free loopback port: python3's standard library, nothing installed.
-python3 - "$delay" >"$work/port" <<'PY' &
+python3 - "$delay" >"$work/port" 2>"$work/server.log" <<'PY' &
 import http.server, socketserver, sys, time
 delay = float(sys.argv[1])
 class Slow(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         time.sleep(delay)
         body = b'{"ad_opts":"banner_on=1;full_on=0"}'
-        self.send_response(200); self.send_header("Content-Length", str(len(body))); self.end_headers()
-        self.wfile.write(body)
+        try:  # the game may have closed and cancelled meanwhile
+            self.send_response(200); self.send_header("Content-Length", str(len(body))); self.end_headers()
+            self.wfile.write(body)
+        except OSError:
+            pass
     def log_message(self, *args): pass
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer): daemon_threads = True
 with Server(("127.0.0.1", 0), Slow) as s:
@@ -31,16 +34,21 @@ server=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 url="http://127.0.0.1:$(cat "$work/port")/config.json"
 
-run() {
-    local label="$1"; shift
-    for i in $(seq "$runs"); do
-        local dir="$work/$label$i"
-        local start end
-        start=$(date +%s.%N)
-        "$game" --headless --benchmark --seed 7 --data-dir "$dir" --script bench/scripts/session.txt "$@" >"$dir.out"
-        end=$(date +%s.%N)
-        echo "$label run $i: $(grep -iE 'first (drawn )?frame|input' "$dir.out" | tr '\n' ' ') process $(echo "$end - $start" | bc) s"
-    done
+# One launch: its two launch figures and the whole process's wall time (exit included, where a fetch
+# still in flight is cancelled).
+launch() {
+    local label="$1" i="$2"; shift 2
+    local dir="$work/$label$i" start end
+    start=$(date +%s%N)
+    "$game" --headless --benchmark --seed 7 --data-dir "$dir" --script bench/scripts/session.txt "$@" \
+        >"$dir.out" 2>"$dir.log"
+    end=$(date +%s%N)
+    printf '%-12s run %d: %s | %s | process %d ms\n' "$label" "$i" \
+        "$(grep 'launch to first frame' "$dir.out")" "$(grep 'launch to interactive' "$dir.out")" \
+        $(((end - start) / 1000000))
 }
-run plain
-run slow-server --config-url "$url"
+# Interleaved, so a busy machine weighs on both alike.
+for i in $(seq "$runs"); do
+    launch plain "$i"
+    launch slow-server "$i" --config-url "$url"
+done

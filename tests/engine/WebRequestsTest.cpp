@@ -52,6 +52,10 @@ struct WebRequestsTest : testing::Test {
                 return sink.write("{", 1);
             });
         });
+        s.Get("/silent", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            res.set_content("late", "text/plain");
+        });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         s.Get("/away", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://example.com/config.json");
@@ -159,18 +163,22 @@ TEST_F(WebRequestsTest, RedirectsWithinTheLimitAreFollowedAndAClosedPortFailsToC
 }
 
 TEST_F(WebRequestsTest, ClosingTheAppCancelsARequestInFlightWithoutCallingBack) {
+    // One server trickling an endless body, one saying nothing for 3 s: closing waits for neither.
     bool called = false;
     const auto started = std::chrono::steady_clock::now();
     {
         engine::App closing;
-        auto request = To(http.Url("/endless"));
-        request.timeoutSeconds = 60;
-        closing.Service<engine::WebRequests>().Get(request, [&called](const WebResponse&) { called = true; });
+        for (const char* path : {"/endless", "/silent"}) {
+            auto request = To(http.Url(path));
+            request.timeoutSeconds = 60;
+            closing.Service<engine::WebRequests>().Get(request,
+                                                       [&called](const WebResponse&) { called = true; });
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         closing.Step(1.f / 60.f);
     }
     EXPECT_FALSE(called);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 TEST(UrlPolicyTest, HttpsAnywhereAndPlainHttpOnlyToThisMachine) {

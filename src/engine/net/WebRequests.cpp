@@ -81,6 +81,34 @@ WebResponse::Error ErrorOf(CURLcode code, const Transfer& t) {
     }
 }
 
+// Runs the transfer, looking at `cancelled` at least every kCancelCheckMs: a closing app waits that
+// long for a request stuck on a slow server, not the second libcurl's progress calls may take.
+constexpr int kCancelCheckMs = 50;
+CURLcode PerformCancellable(CURL* curl, const std::atomic<bool>& cancelled) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        if (!running) break;
+        if (cancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl) result = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 // One hop: no redirect is followed here, so every hop's address passes the policy first.
 CURLcode PerformHop(CURL* curl, Transfer& t, const std::string& url, long timeoutMs, std::string& nextUrl) {
     curl_easy_reset(curl);
@@ -104,7 +132,7 @@ CURLcode PerformHop(CURL* curl, Transfer& t, const std::string& url, long timeou
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     t.response.body.clear();
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = PerformCancellable(curl, t.cancelled);
     curl_slist_free_all(headers);
     if (code != CURLE_OK) return code;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.response.status);
