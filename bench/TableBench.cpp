@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 using namespace table;
 
@@ -27,32 +27,34 @@ namespace {
 
 // A headless app with a Klondike table in the middle of a game: six cards on the foundations, the
 // columns dealt with their top cards face up, a few waste cards and the rest in the stock.
+// The game around the table: only the draw count matters here.
+struct DrawCountEvents : TableEvents {
+    int drawCount = ShareData::DIFFICULTY_1;
+    [[nodiscard]] int GameDrawCount() const override { return drawCount; }
+};
+
 struct MidGameTable {
     engine::App app;
-    std::unique_ptr<Klondike> game;
-    std::unique_ptr<MovingCards> moving;
-    std::unique_ptr<RecordList> records;
-    std::unique_ptr<GameScore> score;
+    DrawCountEvents events;
+    TableContext context{&events};
+    Klondike* game = nullptr;
+    MovingCards* moving = nullptr;
+    RecordList* records = nullptr;
 
     MidGameTable() {
         engine::Log::SetEnabled(false);  // debug lines of every move would dominate the timing
-        auto& share = ShareData::Get();
         engine::Node& table = app.CreateNode("GameTable");
         table.SetTag("GameTable");
         engine::Node& drag = table.CreateChild("GameMoveCardParent");
-        game = std::make_unique<Klondike>();
-        moving = std::make_unique<MovingCards>(drag);
-        records = std::make_unique<RecordList>();
-        score = std::make_unique<GameScore>();
-        share.currentGame = game.get();
-        share.movingCards = moving.get();
-        share.recordList = records.get();
-        share.gameScore = score.get();
-        game->InitCardAndStack(table);
+        context.Create(drag);
+        game = static_cast<Klondike*>(context.currentGame);
+        moving = context.movingCards;
+        records = context.recordList;
+        context.CreateCardsAndStacks(table);
         game->SetStacks(false);
-        Stack::defaultSpacing() = Stack::CalculateDownSpacing(Card::scale());
-        Stack::defaultFaceDownSpacing() = 20;
-        for (Stack* s : share.stacks) {
+        context.defaultSpacing = Stack::CalculateDownSpacing(context.cardScale);
+        context.defaultFaceDownSpacing = 20;
+        for (Stack* s : context.stacks) {
             s->ApplyDefaultSpacing();
             s->SetSpacingDirection(s->id <= 6 ? Stack::SpacingDirection::DOWN
                                               : Stack::SpacingDirection::NONE);
@@ -76,25 +78,17 @@ struct MidGameTable {
             for (int k = 0; k <= column; ++k) Put(column, rest[next++], k == column);
         for (int d : {13, 13, 13, 12, 11}) Put(d, rest[next++], true);
         while (next < rest.size()) Put(14, rest[next++], false);
-        ShareData::UpdateStackSpacing();
+        context.UpdateStackSpacing();
         app.StepFrames(1);
     }
 
-    ~MidGameTable() {
-        auto& share = ShareData::Get();
-        share.currentGame = nullptr;
-        share.movingCards = nullptr;
-        share.recordList = nullptr;
-        share.gameScore = nullptr;
-    }
-
     void Put(int stack, int id, bool up) {
-        Card& card = *ShareData::Get().cards[std::size_t(id)];
+        Card& card = *context.cards[std::size_t(id)];
         card.node().SetActive(true);
         card.Flip(up, false);
-        ShareData::Get().stacks[std::size_t(stack)]->AddCard(card);
+        context.stacks[std::size_t(stack)]->AddCard(card);
     }
-    Stack& Pile(int id) { return *ShareData::Get().stacks[std::size_t(id)]; }
+    Stack& Pile(int id) { return *context.stacks[std::size_t(id)]; }
 };
 
 void BM_TapDestination(benchmark::State& state) {
@@ -132,8 +126,7 @@ BENCHMARK(BM_HintSearch);
 // The search's worst case: a stuck draw-three table where every rule scans to its end.
 void BM_HintSearchNoMove(benchmark::State& state) {
     MidGameTable table;
-    auto& share = ShareData::Get();
-    for (Stack* pile : share.stacks) pile->Reset();
+    for (Stack* pile : table.context.stacks) pile->Reset();
     const int tops[7] = {8, 34, 6, 32, 4, 30, 2};  // black nines, sevens, fives and the three of spades
     const int placed[] = {8, 34, 6, 32, 4, 30, 2, 13, 39, 9};
     std::vector<int> hidden;
@@ -146,18 +139,17 @@ void BM_HintSearchNoMove(benchmark::State& state) {
     table.Put(7, 13, true);  // Ace of hearts
     table.Put(8, 39, true);  // Ace of diamonds
     table.Put(11, 9, true);  // ten of spades on the waste
-    share.gameDifficultyQuery = [] { return ShareData::DIFFICULTY_3; };
+    table.events.drawCount = ShareData::DIFFICULTY_3;
     if (table.game->HintTest()) state.SkipWithError("the table is not stuck");
     for (auto _ : state) benchmark::DoNotOptimize(table.game->HintTest());
-    share.gameDifficultyQuery = nullptr;
 }
 BENCHMARK(BM_HintSearchNoMove);
 
 // One pass of auto-complete: find the card, score it, and send it to its foundation.
 void BM_AutoCompleteStep(benchmark::State& state) {
     MidGameTable table;
-    AutoComplete autoComplete;
-    Card& next = *ShareData::Get().cards[2];  // the three of spades, next for its foundation
+    AutoComplete& autoComplete = *table.context.autoComplete;
+    Card& next = *table.context.cards[2];  // the three of spades, next for its foundation
     auto putBack = [&] {
         next.RemoveFromCurrentStack();
         next.Flip(true, false);

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "data/store/PrefsKey.h"
 #include "engine/PrefsStore.h"
 #include "flow/GameSaveData.h"
+#include "store/PrefsKey.h"
 
 namespace {
 

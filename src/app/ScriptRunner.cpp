@@ -133,35 +133,37 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     const auto w = Words(line);
     if (w.empty()) return true;
     const std::string& cmd = w[0];
+    // A line fails with the first reason found; a later, vaguer one does not replace it.
+    const auto Fail = [&error](std::string message) {
+        if (error.empty()) error = std::move(message);
+        return false;
+    };
     auto want = [&](std::size_t count) {
         if (w.size() == count + 1) return true;
-        error = cmd + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s");
-        return false;
+        return Fail(cmd + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s"));
     };
     auto point = [&](std::size_t at, engine::Vector2& p) {
         double x = 0, y = 0;
         if (!ToNumber(w[at], x) || !ToNumber(w[at + 1], y)) {
-            error = "coordinates must be numbers";
-            return false;
+            return Fail("coordinates must be numbers");
         }
         p = {float(x), float(y)};
         return true;
     };
     auto needGame = [&]() {
         if (hooks_.game) return true;
-        error = cmd + " needs the game table, which is not set up";
-        return false;
+        return Fail(cmd + " needs the game table, which is not set up");
     };
     engine::Vector2 p, q;
     if (cmd == "wait") {
         double s = 0;
         if (!want(1) || !ToNumber(w[1], s) || s < 0 || s > kMaxWaitSeconds)
-            return error.empty() ? (error = "wait takes seconds from 0 to a day", false) : false;
+            return Fail("wait takes seconds from 0 to a day");
         Wait(s);
     } else if (cmd == "frames") {
         int n = 0;
         if (!want(1) || !ToInt(w[1], n) || n < 0 || n > int(kMaxWaitSeconds / kFrame))
-            return error.empty() ? (error = "frames takes a count up to a day's frames", false) : false;
+            return Fail("frames takes a count up to a day's frames");
         Frames(n);
     } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
         if (!want(2) || !point(1, p)) return false;
@@ -173,40 +175,35 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         double seconds = 0.3;
         if ((w.size() != 5 && w.size() != 6) || !point(1, p) || !point(3, q) ||
             (w.size() == 6 && (!ToNumber(w[5], seconds) || seconds < 0))) {
-            if (error.empty()) error = "drag takes X1 Y1 X2 Y2 [SECONDS]";
-            return false;
+            return Fail("drag takes X1 Y1 X2 Y2 [SECONDS]");
         }
         Drag(p, q, seconds);
     } else if (cmd == "tap-card" || cmd == "tap-pile") {
         int id = 0;
-        if (!want(1) || !ToInt(w[1], id))
-            return error.empty() ? (error = cmd + " takes an id", false) : false;
+        if (!want(1) || !ToInt(w[1], id)) return Fail(cmd + " takes an id");
         if (!needGame()) return false;
         const auto at = cmd == "tap-card" ? CardGrip(id, error) : hooks_.game->PileCenter(id);
         if (!at) {
-            if (error.empty()) error = "no such pile " + w[1] + " on the table";
-            return false;
+            return Fail("no such pile " + w[1] + " on the table");
         }
         Tap(*at);
     } else if (cmd == "drag-card") {
         int card = 0, pile = 0;
         if (!want(2) || !ToInt(w[1], card) || !ToInt(w[2], pile))
-            return error.empty() ? (error = "drag-card takes a card id and a pile id", false) : false;
+            return Fail("drag-card takes a card id and a pile id");
         if (!needGame()) return false;
         const auto grip = CardGrip(card, error);
         if (!grip) return false;
         const auto centre = hooks_.game->CardCenter(card);
         const auto target = hooks_.game->PileTopCenter(pile);
         if (!centre || !target) {
-            error = "no such pile " + w[2] + " on the table";
-            return false;
+            return Fail("no such pile " + w[2] + " on the table");
         }
         Drag(*grip, *grip + (*target - *centre), 0.3);
     } else if (cmd == "click") {
         if (!want(1) || !Click(w[1], error)) return false;
     } else if (cmd == "key") {
-        if (!want(1) || w[1] != "back")
-            return error.empty() ? (error = "only 'key back' is known", false) : false;
+        if (!want(1) || w[1] != "back") return Fail("only 'key back' is known");
         if (hooks_.backKey)
             hooks_.backKey();
         else
@@ -218,8 +215,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     } else if (cmd == "screenshot") {
         if (!want(1)) return false;
         if (!hooks_.screenshot) {
-            error = "screenshots are not available";
-            return false;
+            return Fail("screenshots are not available");
         }
         return hooks_.screenshot(w[1], error);
     } else if (cmd == "dump") {
@@ -235,8 +231,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (x == std::string::npos || !ToInt(w[1].substr(0, x), width) ||
             !ToInt(w[1].substr(x + 1), height) || width <= 0 || height <= 0 || width > 16384 ||
             height > 16384) {
-            error = "screen takes WIDTHxHEIGHT";
-            return false;
+            return Fail("screen takes WIDTHxHEIGHT");
         }
         if (hooks_.resize) {
             hooks_.resize(width, height);
@@ -254,8 +249,7 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (!want(0)) return false;
         quit_ = true;
     } else {
-        error = "unknown command " + cmd;
-        return false;
+        return Fail("unknown command " + cmd);
     }
     return true;
 }

@@ -102,12 +102,13 @@ nlohmann::json TableHarness::OpenDialogs() {
 }
 
 HarnessGame::Phase TableHarness::CurrentPhase() const {
-    const table::ShareData& share = table::ShareData::Get();
+    const table::TableContext& share = table::ShareData::Get();
     const screens::UIGame* game = screens::UIGame::gInstance();
     if (const auto* loading = app_.FindObjectOfType<screens::UILoadingScene>(); loading && loading->IsShow())
         return Phase::Loading;
-    if (!game || !game->IsShow() || !share.gameLogic || !share.currentGame ||
-        share.gameLogic->GetGameState() == flow::GameState::UnStart)
+    const flow::GameLogic* logic = game ? game->gameLogic() : nullptr;
+    if (!game || !game->IsShow() || !logic || !share.currentGame ||
+        logic->GetGameState() == flow::GameState::UnStart)
         return Phase::Loading;
     if (share.autoComplete && share.autoComplete->IsRunning()) return Phase::AutoComplete;
     // The table takes no input while it deals; the wand's flight locks it the same way, but briefly.
@@ -115,9 +116,9 @@ HarnessGame::Phase TableHarness::CurrentPhase() const {
 }
 
 void TableHarness::Dump(nlohmann::json& out) const {
-    const table::ShareData& share = table::ShareData::Get();
-    const flow::GameLogic* logic = share.gameLogic;
+    const table::TableContext& share = table::ShareData::Get();
     const screens::UIGame* game = screens::UIGame::gInstance();
+    const flow::GameLogic* logic = game ? game->gameLogic() : nullptr;
     const flow::GameController* controller = game ? game->gameController.Get() : nullptr;
     out["state"] = logic ? int(logic->GetGameState()) : 0;
     out["isWin"] = logic && logic->IsWin();

@@ -1,6 +1,6 @@
 #pragma once
 // What the automation harness sees of the game: card and pile points in window pixels (origin top
-// left) and the game's part of a state dump, read from the table's shared state and the screens.
+// left) and the game's part of a state dump, read from the current table and the screens.
 
 #include "app/HarnessGame.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "store/GameSaveData.h"
 
 namespace data {
 namespace {

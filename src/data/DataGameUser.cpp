@@ -6,9 +6,9 @@
 #include "data/DataGameDaily.h"
 #include "data/DataStatistics.h"
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "store/GameSaveData.h"
 
 namespace data {
 namespace {

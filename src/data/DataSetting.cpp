@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/localization/Localization.h"
+#include "store/GameSaveData.h"
 
 namespace data {
 namespace {

@@ -7,9 +7,9 @@
 #include "data/DataAnalyticsSink.h"
 #include "data/DataGameUser.h"
 #include "data/RecordJson.h"
-#include "data/store/GameSaveData.h"
-#include "data/store/PzPlayerPrefs.h"
 #include "engine/Log.h"
+#include "store/GameSaveData.h"
+#include "store/PzPlayerPrefs.h"
 
 namespace data {
 namespace {

@@ -114,7 +114,8 @@ OpenResult PrefsStore::Impl::Connect(const std::filesystem::path& file, bool log
     return result;
 }
 
-OpenResult PrefsStore::Impl::ConnectOnce(const std::filesystem::path& file, bool exclusive, std::string& error) {
+OpenResult PrefsStore::Impl::ConnectOnce(const std::filesystem::path& file, bool exclusive,
+                                         std::string& error) {
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
@@ -167,7 +168,8 @@ OpenResult PrefsStore::Impl::Load() {
     if (code != SQLITE_OK) {
         Log::Error(fmt::format("Prefs: cannot read the store: {}", ErrorText(db.get(), code)));
         // A plain error here means a table of another shape under our name: not our store.
-        return IsDamage(code) || (code & 0xff) == SQLITE_ERROR ? OpenResult::Corrupt : OpenResult::Unavailable;
+        return IsDamage(code) || (code & 0xff) == SQLITE_ERROR ? OpenResult::Corrupt
+                                                               : OpenResult::Unavailable;
     }
     std::map<std::string, Value> loaded;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
@@ -303,7 +305,8 @@ bool PrefsStore::Impl::Flush(const std::filesystem::path& file) {
         return true;
     }
     if (!saveFailing)
-        Log::Error(fmt::format("Prefs: saving {} failed, changes kept for the next save: {}", file.string(), error));
+        Log::Error(
+            fmt::format("Prefs: saving {} failed, changes kept for the next save: {}", file.string(), error));
     saveFailing = true;
     return false;
 }

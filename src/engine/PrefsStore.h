@@ -14,7 +14,7 @@
 namespace engine {
 
 class PrefsStore {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
     // Opens (or creates) the store at `file`; an empty path keeps everything in memory.
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] std::map<std::string, Value> All() const;
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     struct Impl;
     std::filesystem::path path_;
     std::unique_ptr<Impl> impl_;

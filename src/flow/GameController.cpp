@@ -9,15 +9,15 @@
 #include "flow/GameLogic.h"
 #include "flow/GameSaveHelper.h"
 #include "flow/RectTools.h"
-#include "flow/messages/EventManager.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
+#include "table/CardGame.h"
 #include "table/GameScore.h"
 #include "table/HintAuto.h"
 #include "table/HintCards.h"
-#include "table/Klondike.h"
 #include "table/MagicMove.h"
 #include "table/MovingCards.h"
+#include "table/PileIds.h"
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
@@ -28,31 +28,10 @@ using table::Card;
 using table::ShareData;
 using table::Stack;
 
-namespace {
-
-constexpr int kFirstFoundation = 7;
-constexpr int kLastFoundation = 10;
-constexpr int kFirstWastePile = 11;
-constexpr int kMainPile = 14;
-
-}  // namespace
-
 GameController::GameController() = default;
 
 GameController::~GameController() {
-    if (!engine::App::Current()) return;
-    auto& share = ShareData::Get();
-    // The shared references must not outlive what they point to.
-    if (share.currentGame == game_.get()) {
-        share.currentGame = nullptr;
-        share.movingCards = nullptr;
-        share.autoComplete = nullptr;
-        share.gameScore = nullptr;
-        share.gameLogic = nullptr;
-        share.recordList = nullptr;
-        share.hint = nullptr;
-        share.hintAuto = nullptr;
-    }
+    tableEvents_.logic = nullptr;
 }
 
 void GameController::Awake() {
@@ -74,39 +53,22 @@ void GameController::Init(bool isLandscape) {
 }
 
 void GameController::SetupGame() {
-    auto& share = ShareData::Get();
-    game_ = std::make_unique<table::Klondike>();
-    currentGame = game_.get();
-    movingCards_ = std::make_unique<table::MovingCards>(*cardsParent);
-    movingCards = movingCards_.get();
-    share.currentGame = currentGame;
-    share.movingCards = movingCards;
-
-    autoComplete_ = std::make_unique<table::AutoComplete>();
-    share.autoComplete = autoComplete_.get();
-    gameScore_ = std::make_unique<table::GameScore>();
-    share.gameScore = gameScore_.get();
-    gameLogic_ = std::make_unique<GameLogic>();
-    share.gameLogic = gameLogic_.get();
-    recordList_ = std::make_unique<table::RecordList>();
-    share.recordList = recordList_.get();
-    hint_ = std::make_unique<table::Hint>(this);
-    share.hint = hint_.get();
-    hintAuto_ = std::make_unique<table::HintAuto>(this);
-    share.hintAuto = hintAuto_.get();
-
-    currentGame->InitCardAndStack(*cardTable);
+    context_.Create(*cardsParent, this);
+    gameLogic_ = std::make_unique<GameLogic>(context_);
+    tableEvents_.logic = gameLogic_.get();
+    context_.CreateCardsAndStacks(*cardTable);
 }
 
 void GameController::SetupLayout(bool isLandscape, bool loadCards) {
     StopAutoHint();
     StopUserHint();
+    table::CardGame* currentGame = context_.currentGame;
     currentGame->SetStacks(isLandscape);
     if (loadCards) currentGame->LoadCards();
 
-    Stack::defaultSpacing() = Stack::CalculateDownSpacing(Card::scale());
-    Stack::defaultFaceDownSpacing() = isLandscape ? 10.f : 20.f;
-    auto& stacks = ShareData::Get().stacks;
+    context_.defaultSpacing = Stack::CalculateDownSpacing(context_.cardScale);
+    context_.defaultFaceDownSpacing = isLandscape ? 10.f : 20.f;
+    auto& stacks = context_.stacks;
     for (Stack* stack : stacks) stack->ApplyDefaultSpacing();
 
     for (std::size_t i = 0; i < stacks.size(); ++i) {
@@ -119,11 +81,28 @@ void GameController::SetupLayout(bool isLandscape, bool loadCards) {
         stacks[i]->SetSpacingDirection(direction);
     }
     currentGame->ApplyDirectionBorders(isLandscape);
-    ShareData::UpdateStackSpacing();
+    context_.UpdateStackSpacing();
 }
 
 void GameController::CheckLoadGame() {
     gameLogic_->LoadLatelyGame();
+}
+
+// ---- after every finished move
+
+GameController::MoveOutcome GameController::AfterCardMove() {
+    MoveOutcome outcome;
+    if (!gameLogic_) return outcome;
+    if (!gameLogic_->IsWin()) {
+        if (table::CardGame* game = context_.currentGame) game->TestAfterMove();
+        StartTimer();
+    }
+    if (!IsAutoPlay()) outcome.autoButton = gameLogic_->CheckForAutoCompleteButton();
+    gameLogic_->TestIfWon();
+    outcome.isWin = gameLogic_->IsWin();
+    // The game goes on: written at the end of the frame, so a kill loses at most the next move.
+    if (!outcome.isWin) gameLogic_->SaveAfterMove();
+    return outcome;
 }
 
 // ---- pointer
@@ -131,11 +110,12 @@ void GameController::CheckLoadGame() {
 void GameController::OnPointerDown(const engine::PointerEventData& eventData) {
     StopAutoHint();
     StopUserHint();
-    if (IsAutoPlay() || movingCards->MoveStarted() || onTapped) return;
+    table::CardGame* currentGame = context_.currentGame;
+    if (IsAutoPlay() || moving().MoveStarted() || onTapped) return;
 
     if (currentGame->HasMainStacks() && currentGame->TestIfMainStackTouched(eventData.position)) {
         if (currentGame->MainStackTouch() != 0) {
-            if (auto* bus = EventManager::Instance()) bus->PostMessage(MsgType::Game_Card_Move);
+            context_.CardMoved();
             PlaySound("se_drawcard1");
             CountMove();
         }
@@ -152,7 +132,7 @@ void GameController::OnPointerDown(const engine::PointerEventData& eventData) {
         ClearTap();
         return;
     }
-    movingCards->Add(*card, card->GetScreenPosition().xy());
+    moving().Add(*card, card->GetScreenPosition().xy());
 }
 
 Card* GameController::FindTappedCard(const engine::PointerEventData& eventData) const {
@@ -166,28 +146,28 @@ Card* GameController::FindTappedCard(const engine::PointerEventData& eventData) 
 }
 
 void GameController::OnBeginDrag(const engine::PointerEventData& /*eventData*/) {
-    if (!movingCards->MoveStarted()) movingCards->MoveStarted(true);
+    if (!moving().MoveStarted()) moving().MoveStarted(true);
 }
 
 void GameController::OnDrag(const engine::PointerEventData& eventData) {
-    if (movingCards->MoveStarted()) movingCards->Move(eventData.delta);
+    if (moving().MoveStarted()) moving().Move(eventData.delta);
 }
 
 void GameController::OnEndDrag(const engine::PointerEventData& /*eventData*/) {
-    movingCards->MoveStarted(false);
+    moving().MoveStarted(false);
 }
 
 void GameController::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
     StartAutoHint();
-    if (movingCards->MoveStarted()) {
-        Card* first = movingCards->First();
+    if (moving().MoveStarted()) {
+        Card* first = moving().First();
         Stack* destination = first ? GetIntersectingStack(*first) : nullptr;
         if (!destination) {
-            movingCards->ReturnToOldPosition();
+            moving().ReturnToOldPosition();
             onTapped.reset();
             return;
         }
-        movingCards->MoveToDestination(*destination, true);
+        moving().MoveToDestination(*destination, true);
         AfterPlayerMove();
         return;
     }
@@ -204,6 +184,7 @@ void GameController::OnPointerUp(const engine::PointerEventData& /*eventData*/) 
 }
 
 bool GameController::DoubleTapCalculation() {
+    table::CardGame* currentGame = context_.currentGame;
     Card* card = onTapped->GetCard();
     Stack* pile = onTapped->GetStack();
     if (!card || !pile || card->stack != pile) return false;
@@ -214,9 +195,9 @@ bool GameController::DoubleTapCalculation() {
     const auto destination = currentGame->DoubleTap(*card);
     Stack* target = destination ? destination->GetStack() : nullptr;
     if (!target) return false;
-    movingCards->Reset();
-    movingCards->Add(*card, card->GetScreenPosition().xy());
-    movingCards->MoveToDestination(*target, true);
+    moving().Reset();
+    moving().Add(*card, card->GetScreenPosition().xy());
+    moving().MoveToDestination(*target, true);
     return true;
 }
 
@@ -228,13 +209,14 @@ void GameController::AfterPlayerMove() {
 
 void GameController::ClearTap() {
     onTapped.reset();
-    movingCards->Reset();
+    moving().Reset();
 }
 
 Stack* GameController::GetIntersectingStack(const Card& card) const {
     const engine::Rect cardRect = RectTools::RectToScreenSpace(card.node());
-    const auto& stacks = ShareData::Get().stacks;
-    const int last = std::min(currentGame->GetLastFoundationID(), static_cast<int>(stacks.size()) - 1);
+    const auto& stacks = context_.stacks;
+    const int last =
+        std::min(context_.currentGame->GetLastFoundationID(), static_cast<int>(stacks.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         Stack* stack = stacks[static_cast<std::size_t>(i)];
         if (stack == card.stack) continue;
@@ -258,7 +240,7 @@ void GameController::PlaySound(const char* name) const {
 }
 
 void GameController::CountMove() const {
-    if (gameScore_) gameScore_->AddStep();
+    if (table::GameScore* score = context_.gameScore) score->AddStep();
 }
 
 // ---- queries
@@ -270,17 +252,17 @@ bool GameController::IsWin() const {
     return gameLogic_ && gameLogic_->IsWin();
 }
 bool GameController::IsAutoPlay() const {
-    return currentGame && currentGame->IsAutoPlay();
+    return context_.IsAutoPlay();
 }
 bool GameController::IsUpdateGamePlay() const {
-    return currentGame && currentGame->IsUpdateGamePlay();
+    return context_.currentGame && context_.currentGame->IsUpdateGamePlay();
 }
 int GameController::GetGameDifficulty() const {
     return GameSaveHelper::GetGameDifficulty();
 }
 
 bool GameController::IsCardMoving() const {
-    for (const Card* card : ShareData::Get().cards)
+    for (const Card* card : context_.cards)
         if (card && !card->IsIdel()) return true;
     return false;
 }
@@ -289,7 +271,7 @@ bool GameController::IsCardMoving() const {
 
 void GameController::Update() {
     const float dt = app().clock().deltaTime();
-    if (hintAuto_) hintAuto_->Update(dt);
+    if (table::HintAuto* hintAuto = context_.hintAuto) hintAuto->Update(dt);
     // A phone runs no frames in the background; a desktop window still does, and they are not play.
     if (!app().isPaused()) GameTime(dt);
 }
@@ -303,7 +285,7 @@ void GameController::GameTime(float deltaTime) {
         app().RequestFrameIn(timer);
         return;
     }
-    if (gameScore_) gameScore_->AddTime(1);
+    if (table::GameScore* score = context_.gameScore) score->AddTime(1);
     timer = 1;
     app().RequestFrameIn(engine::Clock::kFixedDeltaTime);
 }
@@ -312,11 +294,12 @@ void GameController::GameTime(float deltaTime) {
 
 table::Hint::Mode GameController::Hint() {
     const GameState state = GetGameState();
-    if (state == GameState::UnStart || state == GameState::Complete || IsWin() || hint_->IsRunning() ||
-        IsAutoPlay())
+    table::Hint* hint = context_.hint;
+    if (!hint || state == GameState::UnStart || state == GameState::Complete || IsWin() ||
+        hint->IsRunning() || IsAutoPlay())
         return table::Hint::Mode::Undefine;
     StopAutoHint();
-    return hint_->Start();
+    return hint->Start();
 }
 
 void GameController::HintMove(const std::vector<Card*>& cards, Stack& destination,
@@ -336,16 +319,17 @@ void GameController::HintMainStack(Stack& destination, std::function<void()> cal
 }
 
 void GameController::StopUserHint() {
-    if (hint_ && hint_->IsRunning())
+    table::Hint* hint = context_.hint;
+    if (hint && hint->IsRunning())
         if (table::HintCards* shown = userHint.Get()) {
             shown->Hide();
             userHint = {};
         }
-    if (hint_) hint_->Stop();
+    if (hint) hint->Stop();
 }
 
 void GameController::StartAutoHint() {
-    if (ShareData::IsAutoHint() && hintAuto_) hintAuto_->Start();
+    if (ShareData::IsAutoHint() && context_.hintAuto) context_.hintAuto->Start();
 }
 
 void GameController::HintAutoCards(const std::vector<Card*>& cards) {
@@ -367,7 +351,7 @@ void GameController::StopAutoHint() {
         shown->Hide();
         autoHint = {};
     }
-    if (hintAuto_) hintAuto_->Stop();
+    if (context_.hintAuto) context_.hintAuto->Stop();
 }
 
 void GameController::StopAllHint() {
@@ -378,13 +362,13 @@ void GameController::StopAllHint() {
 // ---- magic wand
 
 std::optional<table::CardAndStack> GameController::FindMagicMoveAmong(const std::vector<Card*>& cards) const {
-    const auto& stacks = ShareData::Get().stacks;
+    const auto& stacks = context_.stacks;
     std::optional<table::CardAndStack> best;
     int candidates = 0;
     int bestRank = 0;
     for (Card* card : cards)
-        for (int f = kFirstFoundation; f <= kLastFoundation; ++f) {
-            if (!currentGame->CardTest(*stacks[static_cast<std::size_t>(f)], *card)) continue;
+        for (int f = table::PileIds::FIRST_FOUNDATION; f <= table::PileIds::LAST_FOUNDATION; ++f) {
+            if (!context_.currentGame->CardTest(*stacks[static_cast<std::size_t>(f)], *card)) continue;
             ++candidates;
             if (!best || card->Rank < bestRank) {
                 best.emplace(card->Id, f, 0);
@@ -397,15 +381,16 @@ std::optional<table::CardAndStack> GameController::FindMagicMoveAmong(const std:
 }
 
 std::optional<table::CardAndStack> GameController::FindMagicMove() const {
-    const auto& stacks = ShareData::Get().stacks;
+    const auto& stacks = context_.stacks;
     std::vector<Card*> hidden;
-    for (int i = 0; i <= currentGame->GetLastTableauId(); ++i)
+    for (int i = 0; i <= context_.currentGame->GetLastTableauId(); ++i)
         for (Card* card : stacks[static_cast<std::size_t>(i)]->GetCards())
             if (!card->IsUp()) hidden.push_back(card);
     if (hidden.empty()) return std::nullopt;
     if (auto found = FindMagicMoveAmong(hidden)) return found;
     std::vector<Card*> rest;
-    for (int i = kFirstWastePile; i <= kMainPile && i < static_cast<int>(stacks.size()); ++i)
+    for (int i = table::PileIds::DISCARD1;
+         i <= table::PileIds::MAIN_STACK && i < static_cast<int>(stacks.size()); ++i)
         for (Card* card : stacks[static_cast<std::size_t>(i)]->GetCards()) rest.push_back(card);
     auto found = FindMagicMoveAmong(rest);
     if (!found) engine::Log::Info("cardAndStacks : 0");
@@ -422,7 +407,7 @@ bool GameController::StartMagicMove() {
     }
     engine::Log::Info(fmt::format("magic ! stackId : {} card : {}", destination->id, card->ToString()));
     engine::Log::Info(fmt::format("orign stack : {}", card->GetStackId()));
-    currentGame->SetAutoPlay(true);
+    context_.currentGame->SetAutoPlay(true);
     if (!magicMove) magicMove = table::MagicMove::Create(*hintsParent, {0, 0, 0});
     magicMove->node().SetLocalPosition({0, 0, 0});
     auto cardRef = card->Weak<Card>();
@@ -432,11 +417,11 @@ bool GameController::StartMagicMove() {
         Stack* s = stackRef.Get();
         if (c && s) {
             c->FlipUp(false);
-            ShareData::MoveToStack(*c, *s, ShareData::OPTION_MAGIC, true, 0.3f);
+            context_.MoveToStack(*c, *s, ShareData::OPTION_MAGIC, true, 0.3f);
             if (s->GetStackType() == Stack::StackType::Foundation) s->PlayOnSiteAnimation(1, 0.2f);
         }
-        if (recordList_) recordList_->Reset();
-        if (currentGame) currentGame->SetAutoPlay(false);
+        if (context_.recordList) context_.recordList->Reset();
+        if (context_.currentGame) context_.currentGame->SetAutoPlay(false);
         if (gameLogic_) gameLogic_->SaveAfterMove();
     });
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// The card table's input and clock: sets the table up, turns pointer events into stock draws, taps
-// and drags, counts the clock, shows hints for the hint logic and plays the magic wand.
+// The card table's input and clock: owns the table (its context) and the game lifecycle, sets them
+// up, turns pointer events into stock draws, taps and drags, answers every finished move, counts the
+// clock, shows hints for the hint logic and plays the magic wand.
 
 #include <functional>
 #include <memory>
@@ -15,23 +16,21 @@
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
 #include "flow/GameState.h"
+#include "flow/GameTableEvents.h"
 #include "table/CardAndStack.h"
 #include "table/Hint.h"
+#include "table/TableContext.h"
 
 namespace engine {
 class Node;
 }
 
 namespace table {
-class AutoComplete;
 class Card;
 class CardGame;
-class GameScore;
-class HintAuto;
 class HintCards;
 class MagicMove;
 class MovingCards;
-class RecordList;
 class Stack;
 }  // namespace table
 
@@ -55,9 +54,7 @@ class GameController : public engine::Component,
     ~GameController() override;
 
     engine::Node* cardTable = nullptr;
-    table::CardGame* currentGame = nullptr;
     std::optional<table::CardAndStack> onTapped;
-    table::MovingCards* movingCards = nullptr;
     engine::Node* cardsParent = nullptr;
     engine::Node* hintsParent = nullptr;
     engine::WeakRef<table::HintCards> autoHint;
@@ -74,6 +71,17 @@ class GameController : public engine::Component,
     void ChangeLandscapeLayout() { SetupLayout(true, false); }
     void CheckLoadGame();
 
+    // ---- after every finished move
+    struct MoveOutcome {
+        std::optional<bool> autoButton;  // whether to offer auto-complete; none while the table plays itself
+        bool isWin = false;
+    };
+    // What a finished move asks of the table, in order: the waste re-fill and the clock (until the
+    // game is won), the auto-complete offer, the win test with its bonus, and the save of a game
+    // that goes on. The game screen and the headless test world both answer Game_Card_Move with it,
+    // then do their own part.
+    MoveOutcome AfterCardMove();
+
     // ---- pointer
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
@@ -89,6 +97,11 @@ class GameController : public engine::Component,
     [[nodiscard]] int GetGameDifficulty() const;
     [[nodiscard]] bool IsCardMoving() const;
     [[nodiscard]] GameLogic* gameLogic() const { return gameLogic_.get(); }
+    [[nodiscard]] table::TableContext& context() { return context_; }
+    [[nodiscard]] const table::TableContext& context() const { return context_; }
+    // The rules engine and the moving cards, owned by the table's context.
+    [[nodiscard]] table::CardGame* currentGame() const { return context_.currentGame; }
+    [[nodiscard]] table::MovingCards* movingCards() const { return context_.movingCards; }
 
     // ---- clock
     void StartTimer() { startTimer = true; }
@@ -131,14 +144,12 @@ class GameController : public engine::Component,
     void PlaySound(const char* name) const;
     void CountMove() const;
 
-    std::unique_ptr<table::CardGame> game_;
-    std::unique_ptr<table::MovingCards> movingCards_;
-    std::unique_ptr<table::AutoComplete> autoComplete_;
-    std::unique_ptr<table::GameScore> gameScore_;
+    [[nodiscard]] table::MovingCards& moving() const { return *context_.movingCards; }
+
+    // Declared in this order so that the lifecycle goes first, then the table, then its events.
+    GameTableEvents tableEvents_;
+    table::TableContext context_{&tableEvents_};
     std::unique_ptr<GameLogic> gameLogic_;
-    std::unique_ptr<table::RecordList> recordList_;
-    std::unique_ptr<table::Hint> hint_;
-    std::unique_ptr<table::HintAuto> hintAuto_;
 };
 
 }  // namespace flow

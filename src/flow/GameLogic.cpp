@@ -5,54 +5,38 @@
 #include <charconv>
 #include <string>
 
-#include "data/store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PrefsStore.h"
 #include "engine/audio/SoundBus.h"
 #include "flow/GameSaveHelper.h"
+#include "flow/GameTableEvents.h"
 #include "flow/LevelManager.h"
 #include "flow/PlayerManager.h"
-#include "flow/TableSize.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
+#include "messages/MsgType.h"
+#include "store/PrefsKey.h"
 #include "table/AutoComplete.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
 #include "table/MovingCards.h"
 #include "table/RecordList.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace flow {
 
-using table::ShareData;
-
-GameLogic::GameLogic() {
-    auto& share = ShareData::Get();
-    share.isWinQuery = [this] { return isWin; };
-    share.onDealFinished = [this] { SaveAfterMove(); };
-    if (share.autoComplete)
-        share.autoComplete->testIfWon = [this] {
-            TestIfWon();
-            return isWin;
-        };
-}
+GameLogic::GameLogic(table::TableContext& context) : context_(context) {}
 
 GameLogic::~GameLogic() {
-    engine::App* app = engine::App::Current();
-    if (!app) return;
-    auto& share = ShareData::Get();
-    share.isWinQuery = nullptr;
-    share.onDealFinished = nullptr;
-    if (share.autoComplete) share.autoComplete->testIfWon = nullptr;
     // The save waits on the long-lived message bus; it must not outlive this object.
     if (engine::Component* host = saveHost_.Get()) host->StopRoutine(saveRoutine_);
 }
 
 bool GameLogic::IsAutoPlay() const {
-    return ShareData::IsAutoPlay();
+    return context_.IsAutoPlay();
 }
 
 // ---- choosing the deal
@@ -61,7 +45,7 @@ void GameLogic::NewGame(GameType gameType, const engine::DateTime& gameDate) {
     if (IsAutoPlay()) return;
     gType = gameType;
     date = gameDate;
-    diffculty = ShareData::GetSettingDifficulty();
+    diffculty = GameTableEvents::ReadDrawCountSetting();
     GameSaveHelper::SetGameDifficulty();
 
     std::optional<Level> level;
@@ -102,7 +86,7 @@ void GameLogic::NewGame(GameType gameType, const engine::DateTime& gameDate) {
 
 void GameLogic::ShuffleWholeDeck() {
     engine::Log::Info("NewGame randoms! level not found");
-    randoms = TableSize::GetCardDataList();
+    randoms = CardDataList();
     Randomize(randoms);
 }
 
@@ -120,8 +104,15 @@ void GameLogic::Randomize(std::vector<table::Card::Data>& array) const {
                           });
 }
 
-bool GameLogic::IsWholeDeck(const std::vector<int>& cardIds) {
-    const auto& cards = ShareData::Get().cards;
+std::vector<table::Card::Data> GameLogic::CardDataList() const {
+    std::vector<table::Card::Data> list;
+    for (const table::Card* card : context_.cards)
+        if (card) list.push_back(card->GetData());
+    return list;
+}
+
+bool GameLogic::IsWholeDeck(const std::vector<int>& cardIds) const {
+    const auto& cards = context_.cards;
     if (cardIds.size() != cards.size()) return false;
     std::vector<bool> seen(cards.size(), false);
     for (int id : cardIds) {
@@ -140,7 +131,7 @@ std::vector<int> GameLogic::GetRandomCardIds() const {
 }
 
 std::vector<table::Card::Data> GameLogic::GetCardDatas(const std::vector<int>& cardIds) const {
-    const auto& cards = ShareData::Get().cards;
+    const auto& cards = context_.cards;
     std::vector<table::Card::Data> datas;
     datas.reserve(cardIds.size());
     for (int id : cardIds)
@@ -152,7 +143,7 @@ std::vector<table::Card::Data> GameLogic::GetCardDatas(const std::vector<int>& c
 // ---- dealing
 
 void GameLogic::Reset() {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     isWin = false;
     if (share.gameScore) share.gameScore->Reset();
     if (share.recordList) share.recordList->Reset();
@@ -181,7 +172,7 @@ void GameLogic::Redeal() {
     // A deal being laid out is no game to resume: killed now, the next start offers a new game rather
     // than the last one under this game's draw count. The end of the deal writes the new game.
     GameSaveHelper::SetGameState(GameState::Started);
-    if (auto* game = ShareData::Get().currentGame) game->DealNewGame();
+    if (auto* game = context_.currentGame) game->DealNewGame();
     if (auto* bus = EventManager::Instance()) bus->StartRoutine(DealSoundRoutine());
     CheckForAutoCompleteButton();
     SetGameState(GameState::Playing);
@@ -205,25 +196,23 @@ void GameLogic::ReplayGame() {
 
 void GameLogic::TestIfWon() {
     if (isWin) return;
-    auto& share = ShareData::Get();
-    if (!share.currentGame || !share.currentGame->WinTest()) {
+    // The table's win rule adds the end bonus; asked once per game, so the bonus comes once.
+    if (!context_.TakeWin()) {
         SetGameState(GameState::Playing);
         return;
     }
     isWin = true;
-    if (share.gameScore) share.gameScore->AddExtraScore();
-    share.currentGame->OnGameEnd();
 }
 
 void GameLogic::SetGameComplete() {
     if (!isWin) return;
     SetGameState(GameState::Complete);
     GameSaveHelper::SetGameState(GameState::Complete);
-    if (auto* records = ShareData::Get().recordList) records->Reset();
+    if (auto* records = context_.recordList) records->Reset();
 }
 
 bool GameLogic::CheckForAutoCompleteButton() {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     table::AutoComplete* autoComplete = share.autoComplete;
     const bool show = !IsAutoPlay() && !isWin && share.currentGame &&
                       share.currentGame->AutoCompleteStartTest() && autoComplete &&
@@ -246,12 +235,12 @@ void GameLogic::Save() {
     // Stored with the game and flushed in the same transaction, so a kill between the two can never
     // pair this state with the cards of an older game.
     engine::App::Current()->prefs().SetInt(data::PrefsKey::GameData_State, static_cast<int>(state));
-    GameSaveHelper::SaveGame();
+    GameSaveHelper::SaveGame(*this);
 }
 
 void GameLogic::SaveAfterMove() {
     if (engine::Component* host = saveHost_.Get(); host && host->IsRoutineRunning(saveRoutine_)) return;
-    engine::Component& host = ShareData::RoutineHost();
+    engine::Component& host = context_.RoutineHost();
     saveHost_ = host.Weak();
     saveRoutine_ = host.StartRoutine(SaveAtEndOfFrame());
 }
@@ -265,8 +254,8 @@ engine::Routine GameLogic::SaveAtEndOfFrame() {
     if (state == GameState::Playing && !isWin && !IsAutoPlay()) Save();
 }
 
-bool GameLogic::FitsTable(const GameSaveData& save) {
-    const auto& share = ShareData::Get();
+bool GameLogic::FitsTable(const GameSaveData& save) const {
+    const table::TableContext& share = context_;
     std::vector<int> onPiles;
     for (const auto& pile : save.stacks) onPiles.insert(onPiles.end(), pile.begin(), pile.end());
     for (int state : save.cardState)
@@ -275,12 +264,12 @@ bool GameLogic::FitsTable(const GameSaveData& save) {
            IsWholeDeck(onPiles) && IsWholeDeck(save.randomCards);
 }
 
-bool GameLogic::IsWonTable(const GameSaveData& save) {
-    const auto& stacks = ShareData::Get().stacks;
+bool GameLogic::IsWonTable(const GameSaveData& save) const {
+    const auto& stacks = context_.stacks;
     std::size_t onFoundations = 0;
     for (std::size_t i = 0; i < stacks.size() && i < save.stacks.size(); ++i)
         if (stacks[i]->GetStackType() == table::StackType::Foundation) onFoundations += save.stacks[i].size();
-    return onFoundations == ShareData::Get().cards.size();
+    return onFoundations == context_.cards.size();
 }
 
 bool GameLogic::Load() {
@@ -294,7 +283,8 @@ bool GameLogic::Load() {
     // A game in play never carries the win flag: loaded as it stands it would hide every card while
     // the stock still takes taps, and each tap would count another win.
     if (save->isWin && IsWonTable(*save)) {
-        engine::Log::Warning(std::string(GameSaveData::TAG) + "the saved game was already won and is not resumed");
+        engine::Log::Warning(std::string(GameSaveData::TAG) +
+                             "the saved game was already won and is not resumed");
         return false;
     }
     if (save->isWin) {
@@ -307,7 +297,7 @@ bool GameLogic::Load() {
 }
 
 void GameLogic::ApplySave(const GameSaveData& save) {
-    auto& share = ShareData::Get();
+    table::TableContext& share = context_;
     std::int64_t time = 0;
     std::from_chars(save.time.data(), save.time.data() + save.time.size(), time);
     if (share.gameScore) share.gameScore->Init(save.score, save.step, time);
@@ -316,7 +306,7 @@ void GameLogic::ApplySave(const GameSaveData& save) {
     if (share.movingCards) share.movingCards->Reset();
     for (std::size_t id = 0; id < share.cards.size(); ++id) share.cards[id]->Load(save.cardState[id]);
     for (std::size_t i = 0; i < share.stacks.size(); ++i) share.stacks[i]->Load(save.stacks[i]);
-    ShareData::UpdateStackSpacing();
+    share.UpdateStackSpacing();
     if (share.recordList) share.recordList->Load(save.records);
     date = save.date;
     gType = save.type;

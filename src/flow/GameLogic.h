@@ -1,6 +1,6 @@
 #pragma once
 // One game from deal to win: chooses the deal (a prepared one, or a shuffle), deals and replays it,
-// tests for the win, and saves and restores the game in progress.
+// tests for the win, and saves and restores the game in progress, on the table it is given.
 
 #include <optional>
 #include <vector>
@@ -14,6 +14,10 @@
 #include "flow/GameType.h"
 #include "table/Card.h"
 
+namespace table {
+class TableContext;
+}
+
 namespace flow {
 
 class GameLogic {
@@ -23,7 +27,7 @@ class GameLogic {
     static constexpr float SHUFFLE_CHANCE = 0.6f;
     static constexpr int SHUFFLE_AFTER_GAMES = 5;
 
-    GameLogic();
+    explicit GameLogic(table::TableContext& context);
     ~GameLogic();
     GameLogic(const GameLogic&) = delete;
     GameLogic& operator=(const GameLogic&) = delete;
@@ -68,19 +72,23 @@ class GameLogic {
     void SaveAfterMove();
 
     // True when `cardIds` names every table card exactly once.
-    [[nodiscard]] static bool IsWholeDeck(const std::vector<int>& cardIds);
+    [[nodiscard]] bool IsWholeDeck(const std::vector<int>& cardIds) const;
+    // The description of every card of the table, in card-id order.
+    [[nodiscard]] std::vector<table::Card::Data> CardDataList() const;
+    [[nodiscard]] table::TableContext& context() const { return context_; }
 
   private:
     [[nodiscard]] bool IsAutoPlay() const;
     // A saved game that would put a card twice, or none, on the table is refused whole.
-    [[nodiscard]] static bool FitsTable(const GameSaveData& save);
+    [[nodiscard]] bool FitsTable(const GameSaveData& save) const;
     // Every card of the save lies on a foundation.
-    [[nodiscard]] static bool IsWonTable(const GameSaveData& save);
+    [[nodiscard]] bool IsWonTable(const GameSaveData& save) const;
     void ApplySave(const GameSaveData& save);
     void ShuffleWholeDeck();
     static engine::Routine DealSoundRoutine();
     engine::Routine SaveAtEndOfFrame();
 
+    table::TableContext& context_;
     engine::WeakRef<engine::Component> saveHost_;
     engine::RoutineId saveRoutine_;
 };

@@ -6,11 +6,11 @@
 #include <charconv>
 #include <limits>
 
-#include "data/store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "store/PrefsKey.h"
 
 namespace flow {
 

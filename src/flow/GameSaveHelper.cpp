@@ -3,16 +3,17 @@
 #include <exception>
 #include <string>
 
-#include "data/store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "flow/GameLogic.h"
+#include "flow/GameTableEvents.h"
+#include "store/PrefsKey.h"
 #include "table/Card.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace flow {
 
@@ -24,16 +25,14 @@ engine::PrefsStore& Prefs() {
 
 }  // namespace
 
-GameSaveData GameSaveHelper::Snapshot() {
-    const auto& share = table::ShareData::Get();
+GameSaveData GameSaveHelper::Snapshot(const GameLogic& logic) {
+    const table::TableContext& share = logic.context();
     GameSaveData record;
-    if (const GameLogic* logic = share.gameLogic) {
-        record.isWin = logic->isWin;
-        record.date = logic->date;
-        record.type = logic->gType;
-        record.levelCode = logic->levelCode;
-        record.randomCards = logic->GetRandomCardIds();
-    }
+    record.isWin = logic.isWin;
+    record.date = logic.date;
+    record.type = logic.gType;
+    record.levelCode = logic.levelCode;
+    record.randomCards = logic.GetRandomCardIds();
     if (const table::GameScore* score = share.gameScore) {
         record.score = score->score;
         record.time = std::to_string(score->time);
@@ -47,9 +46,9 @@ GameSaveData GameSaveHelper::Snapshot() {
     return record;
 }
 
-void GameSaveHelper::SaveGame() {
+void GameSaveHelper::SaveGame(const GameLogic& logic) {
     try {
-        Snapshot().Save();
+        Snapshot(logic).Save();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Save Game ex: ") + e.what());
     }
@@ -69,7 +68,7 @@ int GameSaveHelper::GetGameDifficulty() {
 }
 
 void GameSaveHelper::SetGameDifficulty() {
-    Prefs().SetInt(data::PrefsKey::GameData_Difficulty, table::ShareData::GetSettingDifficulty());
+    Prefs().SetInt(data::PrefsKey::GameData_Difficulty, GameTableEvents::ReadDrawCountSetting());
     Prefs().Save();
 }
 

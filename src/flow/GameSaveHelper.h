@@ -1,6 +1,6 @@
 #pragma once
-// Builds the saved game from the live table and keeps the two keys written on their own: the game
-// state and the draw count.
+// Builds the saved game from a game lifecycle and its table, and keeps the two keys written on their
+// own: the game state and the draw count.
 
 #include <optional>
 
@@ -9,9 +9,11 @@
 
 namespace flow {
 
+class GameLogic;
+
 class GameSaveHelper {
   public:
-    static void SaveGame();
+    static void SaveGame(const GameLogic& logic);
     [[nodiscard]] static std::optional<GameSaveData> LoadGame() { return GameSaveData::Load(); }
     [[nodiscard]] static GameState GetGameState();
     static void SetGameState(GameState state);
@@ -19,8 +21,8 @@ class GameSaveHelper {
     // Stores the draw count chosen in the settings.
     static void SetGameDifficulty();
 
-    // The record of the game on the table now.
-    [[nodiscard]] static GameSaveData Snapshot();
+    // The record of the game on the lifecycle's table now.
+    [[nodiscard]] static GameSaveData Snapshot(const GameLogic& logic);
 };
 
 }  // namespace flow

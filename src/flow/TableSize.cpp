@@ -24,7 +24,7 @@ int TableSize::GetMaxReferenceScreenSzie() {
 }
 
 void TableSize::SetGameTableSize(MyOrientation orientation, Insets offset) {
-    auto& share = ShareData::Get();
+    auto& share = ShareData::Layout();
     const int width = ShareData::GetReferenceScreenWidth();
     const int height = ShareData::GetReferenceScreenHeight();
     switch (orientation) {

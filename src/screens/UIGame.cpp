@@ -16,10 +16,11 @@
 #include "engine/ui/Text.h"
 #include "flow/GameController.h"
 #include "flow/GameLogic.h"
+#include "flow/GameTableEvents.h"
 #include "flow/PlayerManager.h"
 #include "flow/TableSize.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "screens/UIControl.h"
 #include "screens/UISpritePool.h"
 #include "table/AutoComplete.h"
@@ -29,6 +30,7 @@
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace screens {
 namespace {
@@ -169,7 +171,13 @@ engine::Routine UIGame::DelayedSetup() {
 }
 
 flow::GameLogic* UIGame::gameLogic() const {
-    return table::ShareData::Get().gameLogic;
+    const flow::GameController* controller = gameController.Get();
+    return controller ? controller->gameLogic() : nullptr;
+}
+
+table::TableContext* UIGame::tableContext() const {
+    flow::GameController* controller = gameController.Get();
+    return controller ? &controller->context() : nullptr;
 }
 
 // ---- show
@@ -277,7 +285,8 @@ void UIGame::RefreshGameTip() {
 }
 
 void UIGame::FixedUpdate() {
-    const table::GameScore* score = table::ShareData::Get().gameScore;
+    const table::TableContext* table = tableContext();
+    const table::GameScore* score = table ? table->gameScore : nullptr;
     if (!score) return;
     if (auto* t = textScore.Get()) t->SetText(std::to_string(score->GetScore()));
     if (auto* t = textMove.Get()) t->SetText(std::to_string(score->GetStep()));
@@ -326,7 +335,8 @@ void UIGame::BtnAutoPlay() {
     SetActive(mMask, true);
     SetActive(mBtnAutoPlay, false);
     SaveGame();
-    if (table::AutoComplete* autoComplete = table::ShareData::Get().autoComplete) autoComplete->Start();
+    if (table::TableContext* table = tableContext(); table && table->autoComplete)
+        table->autoComplete->Start();
 }
 
 void UIGame::BtnHint() {
@@ -337,7 +347,7 @@ void UIGame::BtnHint() {
 
 void UIGame::CheckNoMoreMove() {
     flow::GameController* controller = gameController.Get();
-    table::CardGame* game = table::ShareData::Get().currentGame;
+    table::CardGame* game = controller ? controller->currentGame() : nullptr;
     if (!controller || !game || controller->IsAutoPlay()) return;
     if (GetGameState() != flow::GameState::Playing) return;
     if (!game->GetMainStack().cardList.empty()) return;
@@ -350,8 +360,9 @@ void UIGame::CheckNoMoreMove() {
 void UIGame::BtnUndo() {
     flow::GameController* controller = gameController.Get();
     flow::GameLogic* logic = gameLogic();
-    table::ShareData& share = table::ShareData::Get();
-    if (!isPlayingGame || !controller || !logic || !share.currentGame || !share.recordList) return;
+    if (!isPlayingGame || !controller || !logic) return;
+    table::TableContext& share = controller->context();
+    if (!share.currentGame || !share.recordList) return;
     if (controller->IsCardMoving() || controller->IsWin() || share.currentGame->IsAutoPlay()) return;
     if (!logic->IsGamePlayStete() || !share.recordList->Undo()) return;
     CheckForAutoPlay();
@@ -423,21 +434,15 @@ void UIGame::BackKey() {
 // ---- card moves and the win
 
 void UIGame::OnCardMove(const flow::Message&) {
-    flow::GameLogic* logic = gameLogic();
     flow::GameController* controller = gameController.Get();
-    if (!logic || !controller) return;
-    if (!isWin) {
-        if (table::CardGame* game = table::ShareData::Get().currentGame) game->TestAfterMove();
-        controller->StartTimer();
-    }
-    CheckForAutoPlay();
-    logic->TestIfWon();
-    if (!logic->IsWin()) {
+    if (!controller || !controller->gameLogic()) return;
+    const flow::GameController::MoveOutcome outcome = controller->AfterCardMove();
+    if (outcome.autoButton) SetActive(mBtnAutoPlay, *outcome.autoButton);
+    if (!outcome.isWin) {
         // The game goes on: the table is the player's again (an auto-complete that found nothing to
         // play ends here too, under the mask it raised).
         if (!IsAutoPlay()) SetActive(mMask, false);
         CheckNoMoreMove();
-        logic->SaveAfterMove();
         return;
     }
     if (isWin) return;  // the sequence runs once per game
@@ -450,11 +455,13 @@ void UIGame::WinSequence() {
     SetActive(mBtnAutoPlay, false);
     SetActive(mMask, true);
     isWin = true;
-    const table::GameScore* score = table::ShareData::Get().gameScore;
+    table::TableContext* table = tableContext();
+    const table::GameScore* score = table ? table->gameScore : nullptr;
     if (auto* statistics = data::DataStatistics::Instance(); statistics && score)
         statistics->WinBattle(isDraw3Card, score->GetScore(), score->GetStep(), int(score->GetTime()));
-    for (table::Card* card : table::ShareData::Get().cards)
-        if (card) card->node().SetActive(false);
+    if (table)
+        for (table::Card* card : table->cards)
+            if (card) card->node().SetActive(false);
     if (flow::GameLogic* logic = gameLogic()) logic->SetGameComplete();
     if (gameMode == data::Define::GameMode::daily) FinishDailyChallenge();
     if (auto* statistics = data::DataStatistics::Instance()) statistics->SetCoin(kWinCoins);
@@ -470,7 +477,8 @@ void UIGame::FinishDailyChallenge() {
     const data::DataDayState* day = daily->GetOneDaySave(date->year, date->month, date->day);
     if (router && (!day || day->dayState != data::Define::DayState::isFinish))
         router->SetTipDailyState(true, false, false);
-    const table::GameScore* score = table::ShareData::Get().gameScore;
+    const table::TableContext* table = tableContext();
+    const table::GameScore* score = table ? table->gameScore : nullptr;
     daily->FinishOneDailyChallenge(date->year, date->month, date->day, data::Define::DayState::isFinish, 3,
                                    score ? score->GetScore() : 0);
     const data::DataMonthState* month = daily->GetOneMonthSave(date->year, date->month);
@@ -494,7 +502,7 @@ engine::Routine UIGame::WinDialogAfterDelay() {
 void UIGame::OnMagicWandVideoUse(const flow::Message&) {
     flow::GameController* controller = gameController.Get();
     flow::GameLogic* logic = gameLogic();
-    table::CardGame* game = table::ShareData::Get().currentGame;
+    table::CardGame* game = controller ? controller->currentGame() : nullptr;
     if (!controller || !logic || !game) return;
     if (controller->IsCardMoving() || controller->IsWin() || game->IsAutoPlay() || !logic->IsGamePlayStete())
         return;
@@ -514,13 +522,14 @@ void UIGame::UpdateReferenceResolution() {
 }
 
 bool UIGame::IsLeftHand() const {
-    return table::ShareData::IsLeftHand();
+    // Read before the table exists: the screen fixes its bar before the controller sets up.
+    return flow::GameTableEvents::ReadLeftHandSetting();
 }
 
 UIGame::RectOffset UIGame::GetGameTableRectOffset() const {
     // Only an iOS device with a notch reserves room for it; the desktop and Android never do. The bars
     // take no room: they lie over the table.
-    table::ShareData::Get().HasNotch = false;
+    table::ShareData::Layout().HasNotch = false;
     return {};
 }
 
@@ -698,7 +707,9 @@ void UIGame::SetCardSkin() {
     const bool hasBack = UISpritePool::Instance() && UISpritePool::Instance()->GetUISpriteByName(back);
     const int style = entry[0] == 1 ? 2 : 1;
     engine::Log::Info("SetCardfront : " + std::to_string(style));
-    for (table::Card* card : table::ShareData::Get().cards) {
+    const table::TableContext* table = tableContext();
+    if (!table) return;
+    for (table::Card* card : table->cards) {
         if (!card) continue;
         if (hasBack) card->SetCardBackStyle(back);
         card->SetStyle(style);

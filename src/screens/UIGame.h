@@ -1,8 +1,9 @@
 #pragma once
 // The game screen: frames the card table with the score bar and the button bar, starts games,
-// relays the buttons to the controller and the game lifecycle, reacts to every card move (auto-
-// complete offer, win test, stuck test), lays itself out for portrait or landscape and either hand,
-// and runs the first part of the win sequence. One per app, never destroyed.
+// relays the buttons to the controller and the game lifecycle, answers every card move (the
+// controller's after-move reaction, then the auto-complete button and the stuck test), lays itself
+// out for portrait or landscape and either hand, and runs the first part of the win sequence.
+// One per app, never destroyed.
 
 #include <initializer_list>
 #include <string_view>
@@ -12,8 +13,8 @@
 #include "engine/WeakRef.h"
 #include "flow/GameState.h"
 #include "flow/MyOrientation.h"
-#include "flow/messages/Message.h"
-#include "flow/messages/MessageDispatcher.h"
+#include "messages/Message.h"
+#include "messages/MessageDispatcher.h"
 #include "screens/dialogs/UIDialog.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ namespace flow {
 class GameController;
 class GameLogic;
 }  // namespace flow
+
+namespace table {
+class TableContext;
+}
 
 namespace screens {
 
@@ -124,6 +129,8 @@ class UIGame : public UIDialog {
     // The card table's element (parent of the piles and cards).
     [[nodiscard]] engine::Node* cardTable() const { return cardTable_.Get(); }
     [[nodiscard]] flow::GameLogic* gameLogic() const;
+    // The table the controller owns; none before the controller exists.
+    [[nodiscard]] table::TableContext* tableContext() const;
 
     void InitWidgets() override;
     void BeforeShow() override;

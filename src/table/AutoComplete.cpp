@@ -2,14 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -33,8 +31,8 @@ void AutoComplete::Start() {
 }
 
 void AutoComplete::AutoStart() {
-    if (CardGame* game = ShareData::Get().currentGame) game->SetAutoPlay(true);
-    engine::Component& host = ShareData::RoutineHost();
+    if (CardGame* game = context_.currentGame) game->SetAutoPlay(true);
+    engine::Component& host = context_.RoutineHost();
     host_ = host.Weak();
     routine_ = host.StartRoutine(AutoCompleteRoutine());
 }
@@ -53,21 +51,21 @@ engine::Routine AutoComplete::AutoCompleteRoutine() {
             if (played) ForgetUndoHistory();
             break;
         }
-        if (TestIfWon()) break;
+        if (context_.TestIfWon()) break;
     }
     Finish();
     co_await engine::Wait(INTERVAL);
-    PostCardMove();
+    context_.CardMoved();
 }
 
 void AutoComplete::ForgetUndoHistory() {
     // The cards played here wrote no undo record, so undoing an earlier move (a draw of a card
     // since played) would pull a card back off its foundation.
-    if (RecordList* records = ShareData::Get().recordList) records->Reset();
+    if (RecordList* records = context_.recordList) records->Reset();
 }
 
 bool AutoComplete::PlayNextCard() {
-    auto& share = ShareData::Get();
+    TableContext& share = context_;
     if (!share.currentGame) return false;
     const auto next = share.currentGame->AutoCompletePhaseTwo();
     Card* card = next ? next->GetCard() : nullptr;
@@ -84,19 +82,19 @@ bool AutoComplete::PlayNextCard() {
     engine::WeakRef<Stack> landing = foundation->Weak<Stack>();
     foundation->AddCardWithAnim(
         *card,
-        [landing] {
+        [landing, &table = context_] {
             Stack* pile = landing.Get();
             if (!pile || pile->IsEmpty()) return;
             pile->UpdateShadows();
             pile->PlayOnSiteAnimation(LANDING_SOUND, 0);
-            if (CardGame* game = ShareData::Get().currentGame) game->TestAfterMove();
+            if (CardGame* game = table.currentGame) game->TestAfterMove();
         },
         LANDING_DURATION);
     return true;
 }
 
 bool AutoComplete::DrawFromStock() {
-    auto& share = ShareData::Get();
+    TableContext& share = context_;
     CardGame* game = share.currentGame;
     if (!game || !game->HasMainStacks() || game->GetMainStack().IsEmpty()) return false;
     if (game->MainStackTouch() == 0) return false;
@@ -105,25 +103,9 @@ bool AutoComplete::DrawFromStock() {
     return true;
 }
 
-bool AutoComplete::TestIfWon() const {
-    if (testIfWon) return testIfWon();
-    auto& share = ShareData::Get();
-    if (!share.currentGame || !share.currentGame->WinTest()) return false;
-    if (share.gameScore) share.gameScore->AddExtraScore();
-    return true;
-}
-
 void AutoComplete::Finish() {
     isRunning = false;
-    if (CardGame* game = ShareData::Get().currentGame) game->SetAutoPlay(false);
-}
-
-}  // namespace table
-
-namespace table {
-
-void AutoComplete::PostCardMove() {
-    if (auto* events = flow::EventManager::Instance()) events->PostMessage(flow::MsgType::Game_Card_Move);
+    if (CardGame* game = context_.currentGame) game->SetAutoPlay(false);
 }
 
 }  // namespace table

@@ -3,28 +3,25 @@
 // the stock without waiting when nothing fits, until the game is won (or, on a table where nothing
 // fits and nothing is left to draw, until it stops and hands the table back).
 
-#include <functional>
-
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/WeakRef.h"
 
 namespace table {
 
+class TableContext;
+
 class AutoComplete {
   public:
     static constexpr float INTERVAL = 0.1f;
 
-    AutoComplete() = default;
+    explicit AutoComplete(TableContext& context) : context_(context) {}
     ~AutoComplete();
     AutoComplete(const AutoComplete&) = delete;
     AutoComplete& operator=(const AutoComplete&) = delete;
 
     bool isRunning = false;
     bool showAutoButton = false;
-    // The game lifecycle's win test (it adds the end bonus on the win); the lifecycle sits above the
-    // table and plugs it in. Without it: the rules engine's test and the bonus here.
-    std::function<bool()> testIfWon;
 
     [[nodiscard]] bool IsShowAutoButton() const { return showAutoButton; }
     void SetShowAutoButton(bool show) { showAutoButton = show; }
@@ -39,10 +36,10 @@ class AutoComplete {
 
   private:
     engine::Routine AutoCompleteRoutine();
-    [[nodiscard]] bool TestIfWon() const;
-    static void PostCardMove();
-    static void ForgetUndoHistory();
+    void ForgetUndoHistory();
     void Finish();
+
+    TableContext& context_;
 
     engine::WeakRef<engine::Component> host_;
     engine::RoutineId routine_;

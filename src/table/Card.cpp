@@ -16,6 +16,7 @@
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 #include "table/UICardAnimCallback.h"
 
 namespace table {
@@ -120,13 +121,17 @@ engine::Node& Part(engine::Node& parent, const char* name) {
 
 }  // namespace
 
-int& Card::width() {
+TableContext& Card::table() const {
+    return table_ ? *table_ : ShareData::Get();
+}
+
+int Card::width() {
     return ShareData::Get().cardWidth;
 }
-int& Card::height() {
+int Card::height() {
     return ShareData::Get().cardHeight;
 }
-float& Card::scale() {
+float Card::scale() {
     return ShareData::Get().cardScale;
 }
 
@@ -295,7 +300,7 @@ void Card::ShowFace(bool faceUp) {
 }
 
 void Card::FlipWithAnim() {
-    auto& share = ShareData::Get();
+    TableContext& share = table();
     if (isUp) {
         FlipDown(false);
         if (share.gameScore && stack) share.gameScore->Undo(*this, *stack);
@@ -379,7 +384,7 @@ void Card::RemoveFromCurrentStack() {
 bool Card::Test(const Stack& destination) const {
     if (!isUp) return false;
     if (const Card* top = destination.GetTopCard(); top && !top->isUp) return false;
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = table().currentGame;
     return game && game->CardTest(destination, *this);
 }
 

@@ -19,6 +19,8 @@ class Tween;
 
 namespace table {
 
+class TableContext;
+
 class Stack;
 class UICardAnimCallback;
 
@@ -49,10 +51,10 @@ class Card : public engine::Component {
     static constexpr const char* SHAKE_CLIP = "AM_Card_Shake";
 
     // Card size in the table's reference units and the card scale, shared by all cards of the
-    // current app (set by the rules engine's card sizing).
-    static int& width();
-    static int& height();
-    static float& scale();
+    // current table (its context holds them; the rules engine's card sizing sets them).
+    [[nodiscard]] static int width();
+    [[nodiscard]] static int height();
+    [[nodiscard]] static float scale();
 
     bool isUp = false;
     Stack* stack = nullptr;
@@ -80,6 +82,7 @@ class Card : public engine::Component {
     // ---- creation and identity
     // A new card element under `parent` at (0, 0, 0), scale 1.
     static Card* Create(engine::Node& parent);
+    void SetTable(TableContext& table) { table_ = &table; }
     void Set(int id, int rank, int color, int style);
     void SetId(int value) { Id = value; }
     void SetRank(int value) { Rank = value; }
@@ -139,6 +142,10 @@ class Card : public engine::Component {
     void OnDisable() override;
 
   private:
+    // The table this belongs to; the current table while none is set.
+    [[nodiscard]] TableContext& table() const;
+    TableContext* table_ = nullptr;
+
     void BuildPicture();
     void BuildAnimation();
     void FinishClipAtOnce();

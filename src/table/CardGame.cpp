@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "table/Card.h"
 #include "table/ShareData.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -25,11 +26,11 @@ bool CardGame::FoundationStacksContain(int id) const {
 // ---- configuration
 
 void CardGame::SetNumberOfDecks(int number) {
-    ShareData::Get().cards.assign(static_cast<std::size_t>(number), nullptr);
+    context_.cards.assign(static_cast<std::size_t>(number), nullptr);
 }
 
 void CardGame::SetNumberOfStacks(int number) {
-    ShareData::Get().stacks.assign(static_cast<std::size_t>(number), nullptr);
+    context_.stacks.assign(static_cast<std::size_t>(number), nullptr);
 }
 
 void CardGame::SetMainStackIDs(std::vector<int> IDs) {
@@ -88,9 +89,7 @@ void CardGame::SetCardFamilies(int p1, int p2, int p3, int p4) {
 // ---- queries
 
 Stack& CardGame::StackAt(int id) const {
-    const auto& stacks = ShareData::Get().stacks;
-    Stack* stack =
-        id >= 0 && id < static_cast<int>(stacks.size()) ? stacks[static_cast<std::size_t>(id)] : nullptr;
+    Stack* stack = context_.StackAt(id);
     if (!stack) throw CardGameException("No stack " + std::to_string(id) + " on the table");
     return *stack;
 }
@@ -128,7 +127,7 @@ void CardGame::DealNewGame() {
 
 bool CardGame::TestIfMainStackTouched(engine::Vector2 screenPoint) const {
     if (!hasMainStacks) return false;
-    const auto& stacks = ShareData::Get().stacks;
+    const auto& stacks = context_.stacks;
     for (int id : mainStackIDs) {
         if (id < 0 || id >= static_cast<int>(stacks.size()) || !stacks[static_cast<std::size_t>(id)])
             continue;
@@ -203,26 +202,27 @@ bool CardGame::SameCardOnOtherStack(const Card& card, const Stack& otherStack, P
 
 void CardGame::SetUpCardWidth(bool isLandscape, int portraitValue, int landscapeValue, int offset) {
     const int n = isLandscape ? landscapeValue : portraitValue;
-    Card::width() = (ShareData::GetGameTableWidth(isLandscape) - offset * (n + 1)) / n;
-    Card::scale() = float(Card::width()) / float(ShareData::CARD_WIDTH);
-    Card::height() = static_cast<int>(Card::scale() * float(ShareData::CARD_HEIGHT));
-    const float s = Card::scale();
-    for (Card* card : ShareData::Get().cards)
+    context_.cardWidth = (ShareData::GetGameTableWidth(isLandscape) - offset * (n + 1)) / n;
+    context_.cardScale = float(context_.cardWidth) / float(ShareData::CARD_WIDTH);
+    context_.cardHeight = static_cast<int>(context_.cardScale * float(ShareData::CARD_HEIGHT));
+    const float s = context_.cardScale;
+    for (Card* card : context_.cards)
         if (card) card->node().SetLocalScale({s, s, 1});
-    for (Stack* stack : ShareData::Get().stacks) {
+    for (Stack* stack : context_.stacks) {
         if (!stack) continue;
         stack->SetBgImageScale({s, s, 1});
-        stack->node().SetSize({float(Card::width()), float(Card::height())});
+        stack->node().SetSize({float(context_.cardWidth), float(context_.cardHeight)});
     }
 }
 
 int CardGame::SetUpHorizontalSpacing(bool isLandscape, int numberOfCards, int divider) {
-    const int gap = (ShareData::GetGameTableWidth(isLandscape) - numberOfCards * Card::width()) / divider;
-    return std::min(gap, Card::width() / 2);
+    const int gap =
+        (ShareData::GetGameTableWidth(isLandscape) - numberOfCards * context_.cardWidth) / divider;
+    return std::min(gap, context_.cardWidth / 2);
 }
 
 void CardGame::ApplyDirectionBorders(bool isLandscape) {
-    for (Stack* stack : ShareData::Get().stacks)
+    for (Stack* stack : context_.stacks)
         if (stack) stack->SetSpacingMax(isLandscape);
 }
 

@@ -18,6 +18,7 @@ class Node;
 namespace table {
 
 class Card;
+class TableContext;
 
 // A role the concrete game never configured was asked for.
 class CardGameException : public std::runtime_error {
@@ -31,7 +32,7 @@ class CardGame {
     enum class PlayMode2 { SAME_VALUE_AND_COLOR = 0, SAME_VALUE_AND_FAMILY = 1, SAME_VALUE = 2 };
     enum class PlayMode3 { ASCENDING = 0, DESCENDING = 1 };
 
-    CardGame() = default;
+    explicit CardGame(TableContext& context) : context_(context) {}
     virtual ~CardGame() = default;
     CardGame(const CardGame&) = delete;
     CardGame& operator=(const CardGame&) = delete;
@@ -109,6 +110,9 @@ class CardGame {
     [[nodiscard]] bool IsAutoPlay() const { return isAutoPlay; }
     [[nodiscard]] bool IsUpdateGamePlay() const { return isAutoPlay; }
 
+    // The table this engine plays on.
+    [[nodiscard]] TableContext& context() const { return context_; }
+
     // ---- entry points for the rest of the game
     void DealNewGame();
     int MainStackTouch() { return OnMainStackTouch(); }
@@ -127,6 +131,9 @@ class CardGame {
     virtual void SetUpCardWidth(bool isLandscape, int portraitValue, int landscapeValue, int offset);
     [[nodiscard]] static bool ColorRule(const Card& below, const Card& card, PlayMode mode);
     [[nodiscard]] Stack& StackAt(int id) const;
+
+  private:
+    TableContext& context_;
 };
 
 }  // namespace table

@@ -8,8 +8,8 @@
 #include "engine/Log.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -36,7 +36,7 @@ std::vector<int> PileIds(const std::vector<Stack*>& stacks) {
 // a + b, held within int: a stored score at its limit must not wrap round on the next move.
 int SaturatedAdd(int a, std::int64_t b) {
     return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(a) + b, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void GameScore::Undo(Card& card, Stack& stack) {
 }
 
 void GameScore::Undo() {
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = context_.currentGame;
     score = LessButNotBelowZero(score, game ? game->UndoCostScore() : 0);
     AddStep();
 }
@@ -108,8 +108,8 @@ std::string GameScore::FormatClock(int seconds) {
 }
 
 int GameScore::Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
-                      const std::vector<int>& destinations, bool isUndoMovement) {
-    CardGame* game = ShareData::Get().currentGame;
+                      const std::vector<int>& destinations, bool isUndoMovement) const {
+    CardGame* game = context_.currentGame;
     if (!game || cards.empty() || origins.empty() || destinations.empty()) return 0;
     return game->AddPointsToScore(cards, origins, destinations, isUndoMovement);
 }

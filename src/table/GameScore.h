@@ -10,9 +10,12 @@ namespace table {
 
 class Card;
 class Stack;
+class TableContext;
 
 class GameScore {
   public:
+    explicit GameScore(TableContext& context) : context_(context) {}
+
     // The clock never counts past what the time texts and the statistics can hold.
     static constexpr std::int64_t kMaxTime = 2147483647;
 
@@ -48,9 +51,11 @@ class GameScore {
     [[nodiscard]] static std::string FormatClock(int seconds);
 
   private:
-    [[nodiscard]] static int Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
-                                    const std::vector<int>& destinations, bool isUndoMovement);
+    [[nodiscard]] int Points(const std::vector<Card*>& cards, const std::vector<int>& origins,
+                             const std::vector<int>& destinations, bool isUndoMovement) const;
     [[nodiscard]] static int LessButNotBelowZero(int value, int amount);
+
+    TableContext& context_;
 };
 
 }  // namespace table

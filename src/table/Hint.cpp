@@ -5,12 +5,12 @@
 #include "engine/Log.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
-Hint::Hint(Presenter* controller) : gameController(controller) {
+Hint::Hint(TableContext& context, Presenter* controller) : gameController(controller), context_(context) {
     visited.reserve(MAX_NUMBER_OF_HINTS);
 }
 
@@ -21,7 +21,7 @@ Hint::Mode Hint::Start() {
 }
 
 Hint::Mode Hint::MoveCard() {
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = context_.currentGame;
     const auto found = game ? game->HintTest(visited) : std::nullopt;
     Stack* destination = found ? found->GetStack() : nullptr;
     if (!destination) {
@@ -45,7 +45,7 @@ Hint::Mode Hint::MoveCard() {
 }
 
 Hint::Mode Hint::TestHint() {
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = context_.currentGame;
     std::vector<Card*> none;
     const auto found = game ? game->HintTest(none) : std::nullopt;
     const Stack* destination = found ? found->GetStack() : nullptr;

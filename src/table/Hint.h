@@ -9,6 +9,7 @@ namespace table {
 
 class Card;
 class Stack;
+class TableContext;
 
 class Hint {
   public:
@@ -27,7 +28,7 @@ class Hint {
 
     static constexpr int MAX_NUMBER_OF_HINTS = 1;
 
-    explicit Hint(Presenter* gameController);
+    Hint(TableContext& context, Presenter* gameController);
 
     bool isRunning = false;
     std::vector<Card*> visited;
@@ -42,6 +43,9 @@ class Hint {
 
     // The card and every card above it in its pile.
     [[nodiscard]] static std::vector<Card*> CardsFrom(Card& card);
+
+  private:
+    TableContext& context_;
 };
 
 }  // namespace table

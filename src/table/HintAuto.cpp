@@ -1,12 +1,13 @@
 #include "table/HintAuto.h"
 
 #include "table/CardGame.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
-HintAuto::HintAuto(Hint::Presenter* controller) : gameController(controller) {}
+HintAuto::HintAuto(TableContext& context, Hint::Presenter* controller)
+    : gameController(controller), context_(context) {}
 
 void HintAuto::Start() {
     isRunning = true;
@@ -22,7 +23,7 @@ void HintAuto::Update(float delta) {
 }
 
 void HintAuto::AutoHint() {
-    auto& share = ShareData::Get();
+    TableContext& share = context_;
     if (!share.currentGame || !gameController) return;
     std::vector<Card*> visited;
     const auto found = share.currentGame->HintTest(visited);

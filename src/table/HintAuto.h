@@ -10,7 +10,7 @@ class HintAuto {
   public:
     static constexpr float HINT_AUTO_TIMER = 12;
 
-    explicit HintAuto(Hint::Presenter* gameController);
+    HintAuto(TableContext& context, Hint::Presenter* gameController);
 
     Hint::Presenter* gameController = nullptr;
     float timer = HINT_AUTO_TIMER;
@@ -20,6 +20,9 @@ class HintAuto {
     void Stop() { isRunning = false; }
     void Update(float delta);
     void AutoHint();
+
+  private:
+    TableContext& context_;
 };
 
 }  // namespace table

@@ -8,33 +8,23 @@
 #include "table/GameScore.h"
 #include "table/KlondikeHint.h"
 #include "table/MovingCards.h"
+#include "table/PileIds.h"
 #include "table/RecordList.h"
 #include "table/ShareData.h"
+#include "table/TableContext.h"
 
 namespace table {
 
 namespace {
 
-constexpr int kFirstFoundation = 7;
-constexpr int kLastFoundation = 10;
-constexpr int kLastTableau = 6;
+using PileIds::IsFoundation;
+using PileIds::IsTableau;
+using PileIds::IsWaste;
+constexpr int kFirstFoundation = PileIds::FIRST_FOUNDATION;
+constexpr int kLastFoundation = PileIds::LAST_FOUNDATION;
+constexpr int kLastTableau = PileIds::LAST_TABLEAU;
 constexpr float kDrawDuration = 0.15f;
 constexpr float kMoveDuration = 0.3f;
-
-Stack& Pile(int id) {
-    return *ShareData::Get().stacks[static_cast<std::size_t>(id)];
-}
-
-bool IsTableau(int id) {
-    return id >= 0 && id <= kLastTableau;
-}
-bool IsFoundation(int id) {
-    return id >= kFirstFoundation && id <= kLastFoundation;
-}
-bool IsWaste(int id) {
-    return id >= Klondike::DISCARD1 && id <= Klondike::DISCARD3;
-}
-
 
 // Cards moved between the waste piles and the stock by one tap, with the pile each came from.
 struct Moves {
@@ -55,15 +45,15 @@ struct Moves {
 };
 
 // Moves the top card of `from` to `to` without a record, noting it.
-void ShiftTop(Moves& moves, Stack& from, Stack& to, float duration) {
+void ShiftTop(TableContext& table, Moves& moves, Stack& from, Stack& to, float duration) {
     Card& card = *from.GetTopCard();
     moves.Note(card, from);
-    ShareData::MoveToStack(card, to, ShareData::OPTION_NO_RECORD, true, duration);
+    table.MoveToStack(card, to, ShareData::OPTION_NO_RECORD, true, duration);
 }
 
 }  // namespace
 
-Klondike::Klondike() {
+Klondike::Klondike(TableContext& context) : CardGame(context) {
     SetNumberOfDecks(52);
     SetNumberOfStacks(15);
     SetTableauStackIDs({0, 1, 2, 3, 4, 5, 6});
@@ -74,14 +64,16 @@ Klondike::Klondike() {
 }
 
 void Klondike::InitCardAndStack(engine::Node& parent) {
-    auto& share = ShareData::Get();
+    TableContext& share = context();
     for (std::size_t i = 0; i < share.stacks.size(); ++i) {
         Stack* stack = Stack::Create(parent);
+        stack->SetTable(share);
         stack->SetId(static_cast<int>(i));
         share.stacks[i] = stack;
     }
     for (std::size_t id = 0; id < share.cards.size(); ++id) {
         Card* card = Card::Create(parent);
+        card->SetTable(share);
         card->node().SetActive(false);
         const int n = static_cast<int>(id);
         card->Set(n, n % 13 + 1, cardDrawablesOrder[id / 13], 1);
@@ -94,12 +86,12 @@ void Klondike::InitCardAndStack(engine::Node& parent) {
 
 void Klondike::DealCards() {
     isAutoPlay = true;
-    ShareData::RoutineHost().StartRoutine(DealRoutine());
+    context().StartRoutine(DealRoutine());
 }
 
 engine::Routine Klondike::DealRoutine() {
     // The column dealt last in each row is drawn on top, so its arriving cards pass over the others.
-    if (ShareData::IsLeftHand()) {
+    if (context().IsLeftHand()) {
         for (int c = 0; c <= kLastTableau; ++c) Pile(c).node().SetAsLastSibling();
     } else {
         for (int c = kLastTableau; c >= 0; --c) Pile(c).node().SetAsLastSibling();
@@ -121,49 +113,43 @@ engine::Routine Klondike::DealRoutine() {
     for (int c = 0; c <= kLastTableau; ++c)
         if (Card* top = Pile(c).GetTopCard()) top->FlipUp(true);
     co_await engine::Wait(0.3f);
-    ShareData::UpdateStackSpacing();
+    context().UpdateStackSpacing();
     isAutoPlay = false;
-    if (auto& dealt = ShareData::Get().onDealFinished) dealt();
+    context().events().DealFinished();
 }
 
 // ---- layout: reference units, origin at the table's centre, y up; integer divisions throughout
 
-namespace {
-
-void Place(int id, int x, int y, Stack::StackType look) {
+void Klondike::Place(int id, int x, int y, Stack::StackType look) const {
     Stack& stack = Pile(id);
     stack.node().SetLocalPosition({float(x), float(y), 1});
     stack.SetStyle(look);
 }
 
 // Discard1 ends drawn on top either way.
-void BringWasteToFront() {
-    for (int d : {Klondike::DISCARD3, Klondike::DISCARD2, Klondike::DISCARD1})
-        Pile(d).node().SetAsLastSibling();
+void Klondike::BringWasteToFront() const {
+    for (int d : {DISCARD3, DISCARD2, DISCARD1}) Pile(d).node().SetAsLastSibling();
 }
 
-void SendWasteToBack() {
-    for (int d : {Klondike::DISCARD1, Klondike::DISCARD2, Klondike::DISCARD3})
-        Pile(d).node().SetAsFirstSibling();
+void Klondike::SendWasteToBack() const {
+    for (int d : {DISCARD1, DISCARD2, DISCARD3}) Pile(d).node().SetAsFirstSibling();
 }
-
-}  // namespace
 
 void Klondike::SetStacks(bool isLandscape) {
     SetUpCardWidth(isLandscape, 7, 13, 5);
     const int W = ShareData::GetGameTableWidth(isLandscape);
     const int H = ShareData::GetGameTableHeight(isLandscape);
     if (isLandscape)
-        SetLandscapeStacks(W, H, ShareData::IsLeftHand());
+        SetLandscapeStacks(W, H, context().IsLeftHand());
     else
-        SetPortraitStacks(W, H, ShareData::IsLeftHand());
+        SetPortraitStacks(W, H, context().IsLeftHand());
 }
 
 void Klondike::SetLandscapeStacks(int W, int H, bool leftHand) {
     using Type = Stack::StackType;
     const int o = ShareData::LAYOUT_OFFSET;
-    const int w = Card::width();
-    const int h = Card::height();
+    const int w = context().cardWidth;
+    const int h = context().cardHeight;
     const int p = 20;
     const int b = SetUpHorizontalSpacing(true, 11, 12);
     const int left = 2 * b - W / 2 + 10 + w / 2;
@@ -192,8 +178,8 @@ void Klondike::SetLandscapeStacks(int W, int H, bool leftHand) {
 void Klondike::SetPortraitStacks(int /*W*/, int H, bool leftHand) {
     using Type = Stack::StackType;
     const int o = ShareData::LAYOUT_OFFSET;
-    const int w = Card::width();
-    const int h = Card::height();
+    const int w = context().cardWidth;
+    const int h = context().cardHeight;
     const int p = ShareData::TOP_P_HEIGHT;
     const int b = SetUpHorizontalSpacing(false, 7, 8);
     const int c = 3 * (b + w);
@@ -230,7 +216,7 @@ bool Klondike::CardTest(const Stack& stack, const Card& card) {
     }
     if (IsFoundation(stack.id)) {
         // A run never goes to a foundation.
-        if (const MovingCards* moving = ShareData::Get().movingCards; moving && !moving->HasSingleCard())
+        if (const MovingCards* moving = context().movingCards; moving && !moving->HasSingleCard())
             return false;
         if (stack.IsEmpty()) return card.Rank == 1;
         return CanCardBePlaced(stack, card, PlayMode::SAME_FAMILY, PlayMode3::ASCENDING);
@@ -266,7 +252,7 @@ Stack* Klondike::DoubleTapTest(Card& card) {
 // ---- the stock
 
 bool Klondike::IsDrawThreeGame() const {
-    return ShareData::GetGameDifficulty() == ShareData::DIFFICULTY_3;
+    return context().IsDrawThreeGame();
 }
 
 int Klondike::OnMainStackTouch() {
@@ -289,8 +275,8 @@ int Klondike::Recycle() {
         }
     }
     if (waste.empty()) return 0;
-    ShareData::MoveToStack(waste, Pile(MAIN_STACK), ShareData::OPTION_REVERSED_RECORD, true, kMoveDuration);
-    if (auto* score = ShareData::Get().gameScore) score->ReduceScore(3);
+    context().MoveToStack(waste, Pile(MAIN_STACK), ShareData::OPTION_REVERSED_RECORD, true, kMoveDuration);
+    if (auto* score = context().gameScore) score->ReduceScore(3);
     return 2;
 }
 
@@ -301,14 +287,14 @@ void Klondike::DrawThree() {
     Stack& d3 = Pile(DISCARD3);
     const int n = std::min(3, stock.GetSize());
     Moves moves;
-    while (!d2.IsEmpty()) ShiftTop(moves, d2, d3, kDrawDuration);
-    while (!d1.IsEmpty()) ShiftTop(moves, d1, n == 1 ? d2 : d3, kDrawDuration);
+    while (!d2.IsEmpty()) ShiftTop(context(), moves, d2, d3, kDrawDuration);
+    while (!d1.IsEmpty()) ShiftTop(context(), moves, d1, n == 1 ? d2 : d3, kDrawDuration);
     moves.Reverse();
     for (int k = n; k >= 1; --k) {
         Card& card = *stock.GetTopCard();
         if (!moves.Contains(card)) moves.Note(card, stock);
         Stack& to = k == 3 ? d3 : (k == 2 ? d2 : d1);
-        ShareData::MoveToStack(card, to, ShareData::OPTION_NO_RECORD, true, kDrawDuration);
+        context().MoveToStack(card, to, ShareData::OPTION_NO_RECORD, true, kDrawDuration);
     }
     FinishDraw(moves.cards, moves.origins);
 }
@@ -319,10 +305,10 @@ void Klondike::DrawOne() {
     Stack& d2 = Pile(DISCARD2);
     Stack& d3 = Pile(DISCARD3);
     Moves moves;
-    while (!d2.IsEmpty()) ShiftTop(moves, d2, d3, kDrawDuration);
-    while (!d1.IsEmpty()) ShiftTop(moves, d1, d2, kDrawDuration);
+    while (!d2.IsEmpty()) ShiftTop(context(), moves, d2, d3, kDrawDuration);
+    while (!d1.IsEmpty()) ShiftTop(context(), moves, d1, d2, kDrawDuration);
     moves.Reverse();
-    ShiftTop(moves, stock, d1, kDrawDuration);
+    ShiftTop(context(), moves, stock, d1, kDrawDuration);
     d1.GetTopCard()->FlipUp(false);
     FinishDraw(moves.cards, moves.origins);
 }
@@ -331,13 +317,13 @@ void Klondike::FinishDraw(std::vector<Card*> cards, std::vector<Stack*> origins)
     for (int d = DISCARD3; d >= DISCARD1; --d) Pile(d).node().SetAsLastSibling();
     std::reverse(cards.begin(), cards.end());
     std::reverse(origins.begin(), origins.end());
-    if (auto* records = ShareData::Get().recordList) records->Add(cards, origins);
+    if (auto* records = context().recordList) records->Add(cards, origins);
 }
 
 // ---- the waste re-fill
 
 void Klondike::TestAfterMove() {
-    if (!ShareData::IsGameWin()) CheckEmptyDiscardStack();
+    if (!context().IsGameWin()) CheckEmptyDiscardStack();
 }
 
 void Klondike::CheckEmptyDiscardStack() {
@@ -350,20 +336,20 @@ void Klondike::DoCheckEmptyDiscardStack(Stack& discard1, Stack& discard2, Stack&
     Moves moves;
     if (!discard2.IsEmpty()) {
         Card& card = *discard2.GetTopCard();
-        ShareData::MoveToStack(card, discard1, ShareData::OPTION_NO_RECORD, true, kMoveDuration);
+        context().MoveToStack(card, discard1, ShareData::OPTION_NO_RECORD, true, kMoveDuration);
         if (!moves.Contains(card)) moves.Note(card, discard2);
         engine::Log::Debug("discard2->discard1");
     }
     if (!discard3.IsEmpty()) {
         Card& card = *discard3.GetTopCard();
-        ShareData::MoveToStack(card, discard2, ShareData::OPTION_NO_RECORD, true, kMoveDuration);
+        context().MoveToStack(card, discard2, ShareData::OPTION_NO_RECORD, true, kMoveDuration);
         if (!moves.Contains(card)) moves.Note(card, discard3);
         engine::Log::Debug("discard3->discard2");
     }
     moves.Reverse();
     // An empty group would only shift the record's groups; with no record it would make an empty one.
     if (moves.cards.empty()) return;
-    if (auto* records = ShareData::Get().recordList) records->AddToLastEntry(moves.cards, moves.origins);
+    if (auto* records = context().recordList) records->AddToLastEntry(moves.cards, moves.origins);
 }
 
 // ---- game end and auto-complete

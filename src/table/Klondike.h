@@ -1,23 +1,24 @@
 #pragma once
-// Klondike: seven tableau columns (0-6), four foundations (7-10), the waste shown as three discard
-// piles (11 front, 12 middle, 13 back) and the stock (14), in draw one and draw three.
+// Klondike: seven tableau columns, four foundations, the waste shown as three discard piles and the
+// stock (pile ids in PileIds.h), in draw one and draw three.
 
 #include <optional>
 #include <vector>
 
 #include "engine/Routine.h"
 #include "table/CardGame.h"
+#include "table/PileIds.h"
 
 namespace table {
 
 class Klondike : public CardGame {
   public:
-    static constexpr int DISCARD1 = 11;
-    static constexpr int DISCARD2 = 12;
-    static constexpr int DISCARD3 = 13;
-    static constexpr int MAIN_STACK = 14;
+    static constexpr int DISCARD1 = PileIds::DISCARD1;
+    static constexpr int DISCARD2 = PileIds::DISCARD2;
+    static constexpr int DISCARD3 = PileIds::DISCARD3;
+    static constexpr int MAIN_STACK = PileIds::MAIN_STACK;
 
-    Klondike();
+    explicit Klondike(TableContext& context);
 
     using CardGame::HintTest;
 
@@ -49,6 +50,7 @@ class Klondike : public CardGame {
     void DoCheckEmptyDiscardStack(Stack& discard1, Stack& discard2, Stack& discard3);
 
   private:
+    [[nodiscard]] Stack& Pile(int id) const { return StackAt(id); }
     engine::Routine DealRoutine();
     int Recycle();
     void DrawThree();
@@ -56,6 +58,9 @@ class Klondike : public CardGame {
     void FinishDraw(std::vector<Card*> cards, std::vector<Stack*> origins);
     [[nodiscard]] bool IsDrawThreeGame() const;
     void SetLandscapeStacks(int W, int H, bool leftHand);
+    void Place(int id, int x, int y, Stack::StackType look) const;
+    void BringWasteToFront() const;
+    void SendWasteToBack() const;
     void SetPortraitStacks(int W, int H, bool leftHand);
 };
 

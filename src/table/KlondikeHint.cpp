@@ -2,17 +2,18 @@
 
 #include "table/Card.h"
 #include "table/Klondike.h"
-#include "table/ShareData.h"
+#include "table/PileIds.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
 namespace {
 
-constexpr int FIRST_COLUMN = 0;
-constexpr int LAST_COLUMN = 6;
-constexpr int FIRST_FOUNDATION = 7;
-constexpr int LAST_FOUNDATION = 10;
+constexpr int FIRST_COLUMN = PileIds::FIRST_TABLEAU;
+constexpr int LAST_COLUMN = PileIds::LAST_TABLEAU;
+constexpr int FIRST_FOUNDATION = PileIds::FIRST_FOUNDATION;
+constexpr int LAST_FOUNDATION = PileIds::LAST_FOUNDATION;
 constexpr int ACE = 1;
 constexpr int KING = 13;
 
@@ -22,7 +23,7 @@ bool SameColourClass(const Card& a, const Card& b) {
 
 }  // namespace
 
-KlondikeHint::KlondikeHint(Klondike& game) : game_(game), stacks_(ShareData::Get().stacks) {}
+KlondikeHint::KlondikeHint(Klondike& game) : game_(game), stacks_(game.context().stacks) {}
 
 std::optional<CardAndStack> KlondikeHint::HintTest(const std::vector<Card*>& /*visited*/) const {
     using Rule = std::optional<CardAndStack> (KlondikeHint::*)() const;
@@ -161,7 +162,7 @@ bool KlondikeHint::WasteCanLeadSomewhere() const {
 }
 
 bool KlondikeHint::IsDrawOneGame() const {
-    return ShareData::GetGameDifficulty() == ShareData::DIFFICULTY_1;
+    return !game_.context().IsDrawThreeGame();
 }
 
 Stack& KlondikeHint::Pile(int id) const {

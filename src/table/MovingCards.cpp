@@ -7,20 +7,22 @@
 #include "table/CardGame.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
 namespace {
 
 // The waste re-fill waits one frame, so the drop's own bookkeeping is done first.
-engine::Routine RefillWasteNextFrame() {
+engine::Routine RefillWasteNextFrame(TableContext& table) {
     co_await engine::WaitFrames(1);
-    if (CardGame* game = ShareData::Get().currentGame) game->CheckEmptyDiscardStack();
+    if (CardGame* game = table.currentGame) game->CheckEmptyDiscardStack();
 }
 
 }  // namespace
 
-MovingCards::MovingCards(engine::Node& dragLayer) : cardsGo(&dragLayer) {}
+MovingCards::MovingCards(TableContext& context, engine::Node& dragLayer)
+    : cardsGo(&dragLayer), context_(context) {}
 
 engine::Vector2 MovingCards::ToTablePoint(engine::Vector2 screen) const {
     const engine::Node* table = cardsGo->app().FindWithTag("GameTable");
@@ -69,9 +71,9 @@ void MovingCards::Move(engine::Vector2 offset) {
 void MovingCards::MoveToDestination(Stack& destination, bool anim) {
     if (cardList.empty()) return;
     Stack* origin = cardList.front()->stack;
-    ShareData::MoveToStack(cardList, destination, anim, 0.3f);
+    context_.MoveToStack(cardList, destination, 0, anim, 0.3f);
 
-    CardGame* game = ShareData::Get().currentGame;
+    CardGame* game = context_.currentGame;
     if (origin && game && !origin->IsEmpty() && origin->id <= game->lastTableauID &&
         !origin->GetTopCard()->isUp)
         origin->GetTopCard()->FlipWithAnim();
@@ -80,7 +82,7 @@ void MovingCards::MoveToDestination(Stack& destination, bool anim) {
         destination.PlayOnSiteAnimation(1, 0.2f);
     }
     if (origin && game && game->DiscardStacksContain(origin->id))
-        ShareData::RoutineHost().StartRoutine(RefillWasteNextFrame());
+        context_.StartRoutine(RefillWasteNextFrame(context_));
     cardList.clear();
 }
 

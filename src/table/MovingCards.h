@@ -14,11 +14,12 @@ namespace table {
 
 class Card;
 class Stack;
+class TableContext;
 
 class MovingCards {
   public:
     // `cardsGo` is the drag layer (tag "GameMoveCardParent").
-    explicit MovingCards(engine::Node& cardsGo);
+    MovingCards(TableContext& context, engine::Node& cardsGo);
 
     std::vector<Card*> cardList;
     bool moveStarted = false;
@@ -49,6 +50,8 @@ class MovingCards {
   private:
     [[nodiscard]] engine::Vector2 ToTablePoint(engine::Vector2 screen) const;
     void Lift();
+
+    TableContext& context_;
 };
 
 }  // namespace table

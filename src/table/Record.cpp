@@ -8,9 +8,11 @@
 #include "engine/Node.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
+#include "table/PileIds.h"
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -18,32 +20,28 @@ namespace {
 
 constexpr float UNDO_DURATION = 0.3f;
 
-template <class T>
-T* TableEntry(const std::vector<T*>& table, int index) {
-    if (index < 0 || index >= static_cast<int>(table.size())) return nullptr;
-    return table[static_cast<std::size_t>(index)];
-}
-
 }  // namespace
 
-RecordList::Record::Record(const std::vector<Card*>& cards) {
+RecordList::Record::Record(TableContext& table, const std::vector<Card*>& cards) : table_(&table) {
     for (Card* card : cards) Append(card, card ? card->stack : nullptr, 0);
 }
 
-RecordList::Record::Record(const std::vector<Card*>& cards, Stack& origin) {
+RecordList::Record::Record(TableContext& table, const std::vector<Card*>& cards, Stack& origin)
+    : table_(&table) {
     for (Card* card : cards) Append(card, &origin, 0);
 }
 
-RecordList::Record::Record(const std::vector<Card*>& cards, const std::vector<Stack*>& origins) {
+RecordList::Record::Record(TableContext& table, const std::vector<Card*>& cards,
+                           const std::vector<Stack*>& origins)
+    : table_(&table) {
     const std::size_t n = std::min(cards.size(), origins.size());
     for (std::size_t i = 0; i < n; ++i) Append(cards[i], origins[i], 0);
 }
 
-RecordList::Record::Record(const RecordSaveData& data) {
-    const auto& share = ShareData::Get();
+RecordList::Record::Record(TableContext& table, const RecordSaveData& data) : table_(&table) {
     for (std::size_t i = 0; i < data.cards.size(); ++i) {
-        Card* card = TableEntry(share.cards, data.cards[i]);
-        Stack* origin = i < data.origins.size() ? TableEntry(share.stacks, data.origins[i]) : nullptr;
+        Card* card = table.CardAt(data.cards[i]);
+        Stack* origin = i < data.origins.size() ? table.StackAt(data.origins[i]) : nullptr;
         if (!card || !origin) {
             engine::Log::Warning(fmt::format("RecordList: saved entry {} names no card or pile, dropped", i));
             continue;
@@ -51,7 +49,7 @@ RecordList::Record::Record(const RecordSaveData& data) {
         Append(card, origin, i < data.orders.size() ? data.orders[i] : 0);
     }
     for (const int id : data.flips)
-        if (Card* card = TableEntry(share.cards, id)) flipCards.push_back(card);
+        if (Card* card = table.CardAt(id)) flipCards.push_back(card);
 }
 
 void RecordList::Record::Append(Card* card, Stack* origin, int group) {
@@ -63,7 +61,7 @@ void RecordList::Record::Append(Card* card, Stack* origin, int group) {
 }
 
 void RecordList::Record::AddInFront(const std::vector<Card*>& cards, const std::vector<Stack*>& stacks) {
-    Record front(cards, stacks);
+    Record front(*table_, cards, stacks);
     for (int& group : moveOrder) ++group;
     cardList.insert(cardList.begin(), front.cardList.begin(), front.cardList.end());
     originsStackList.insert(originsStackList.begin(), front.originsStackList.begin(),
@@ -76,8 +74,6 @@ void RecordList::Record::Undo() {
     const std::vector<Card*> flips = flipCards;
     for (Card* card : flips)
         if (card->IsUp()) card->FlipWithAnim();
-    // The chain may remove this record; nothing of it is touched after the post.
-    RecordList::PostUndo();
 }
 
 void RecordList::Record::UndoMore() {
@@ -102,18 +98,17 @@ void RecordList::Record::UndoMore() {
         moveOrder.erase(moveOrder.begin() + at);
     }
 
-    ShareData::MoveToStack(cards, origins, ShareData::OPTION_UNDO, true, UNDO_DURATION);
+    table_->MoveToStack(cards, origins, ShareData::OPTION_UNDO, true, UNDO_DURATION);
 
     if (discardInvolved) {
         // discard1 drawn on top of the waste fan.
-        const auto& stacks = ShareData::Get().stacks;
-        for (const int id : {13, 12, 11})
-            if (Stack* pile = TableEntry(stacks, id)) pile->node().SetAsLastSibling();
+        for (const int id : {PileIds::DISCARD3, PileIds::DISCARD2, PileIds::DISCARD1})
+            if (Stack* pile = table_->StackAt(id)) pile->node().SetAsLastSibling();
     }
 }
 
 bool RecordList::Record::TouchesDiscardPile() const {
-    const CardGame* game = ShareData::Get().currentGame;
+    const CardGame* game = table_->currentGame;
     if (!game) return false;
     return std::any_of(originsStackList.begin(), originsStackList.end(),
                        [game](const Stack* pile) { return game->DiscardStacksContain(pile->id); });

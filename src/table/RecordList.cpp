@@ -1,39 +1,25 @@
 #include "table/RecordList.h"
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
 #include "table/Card.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace table {
 
-RecordList::RecordList() {
-    if (auto* events = flow::EventManager::Instance())
-        listenerId_ = events->AddListener(flow::MsgType::Game_Undo, [this](const flow::Message& message) {
-            HandleEventAfterUndo(message);
-        });
-}
+RecordList::RecordList(TableContext& context) : context_(context) {}
 
-RecordList::~RecordList() {
-    // The bus outlives the table: a handler left behind would reach a destroyed history.
-    if (auto* events = flow::EventManager::Instance())
-        events->RemoveListener(flow::MsgType::Game_Undo, listenerId_);
-}
-
-void RecordList::PostUndo() {
-    if (auto* events = flow::EventManager::Instance()) events->PostMessage(flow::MsgType::Game_Undo);
-}
+RecordList::~RecordList() = default;
 
 void RecordList::Add(const std::vector<Card*>& cards) {
-    records.emplace_back(cards);
+    records.emplace_back(context_, cards);
 }
 
 void RecordList::Add(const std::vector<Card*>& cards, Stack& origin) {
-    records.emplace_back(cards, origin);
+    records.emplace_back(context_, cards, origin);
 }
 
 void RecordList::Add(const std::vector<Card*>& cards, const std::vector<Stack*>& origins) {
-    records.emplace_back(cards, origins);
+    records.emplace_back(context_, cards, origins);
 }
 
 void RecordList::AddToLastEntry(const std::vector<Card*>& cards, const std::vector<Stack*>& origins) {
@@ -43,7 +29,7 @@ void RecordList::AddToLastEntry(const std::vector<Card*>& cards, const std::vect
     }
     // An empty record would make the next undo press succeed, and cost, for nothing.
     if (cards.empty()) return;
-    records.emplace_back(cards, origins);
+    records.emplace_back(context_, cards, origins);
 }
 
 void RecordList::AddToLastEntry(Card& card, Stack& origin) {
@@ -57,6 +43,12 @@ void RecordList::AddFlip(Card& card) {
 bool RecordList::Undo() {
     if (records.empty()) return false;
     records.back().Undo();
+    // Newest group first; the record goes once its last group is back.
+    context_.events().UndoStep();
+    while (HasMoreToUndo()) {
+        UndoMore();
+        context_.events().UndoStep();
+    }
     return true;
 }
 
@@ -69,12 +61,6 @@ bool RecordList::HasMoreToUndo() {
     if (records.back().HasMoreToDo()) return true;
     records.pop_back();
     return false;
-}
-
-void RecordList::HandleEventAfterUndo(const flow::Message& /*message*/) {
-    if (!HasMoreToUndo()) return;
-    UndoMore();
-    PostUndo();
 }
 
 void RecordList::DeleteLast() {
@@ -90,7 +76,7 @@ std::vector<RecordSaveData> RecordList::GetSaveData() const {
 
 void RecordList::Load(const std::vector<RecordSaveData>& list) {
     Reset();
-    for (const RecordSaveData& data : list) records.emplace_back(data);
+    for (const RecordSaveData& data : list) records.emplace_back(context_, data);
 }
 
 }  // namespace table

@@ -1,30 +1,29 @@
 #pragma once
 // The undo history of the current game: one record per player action, oldest first. A record holds
 // groups of moves, undone newest group first, and the cards the action revealed, turned back first.
-// One undo press takes back the whole last record: each group step posts Game_Undo, whose handler
-// runs the next step, and delivery is immediate, so the chain ends before Undo returns.
+// One undo press takes back the whole last record, one group after the other, and tells the table's
+// events of each step; the chain ends before Undo returns.
 
 #include <string>
 #include <vector>
 
-#include "flow/messages/Message.h"
-#include "flow/messages/MessageDispatcher.h"
 #include "table/RecordSaveData.h"
 
 namespace table {
 
 class Card;
 class Stack;
+class TableContext;
 
 class RecordList {
   public:
     class Record {
       public:
-        explicit Record(const std::vector<Card*>& cards);
-        Record(const std::vector<Card*>& cards, Stack& origin);
-        Record(const std::vector<Card*>& cards, const std::vector<Stack*>& origins);
+        Record(TableContext& table, const std::vector<Card*>& cards);
+        Record(TableContext& table, const std::vector<Card*>& cards, Stack& origin);
+        Record(TableContext& table, const std::vector<Card*>& cards, const std::vector<Stack*>& origins);
         // Ids and indices are looked up on the table; entries naming no card or pile are dropped.
-        explicit Record(const RecordSaveData& data);
+        Record(TableContext& table, const RecordSaveData& data);
 
         std::vector<Card*> cardList;
         std::vector<Stack*> originsStackList;
@@ -36,7 +35,7 @@ class RecordList {
         void AddFlip(Card& card) { flipCards.push_back(&card); }
         // The given entries become group 0; the older groups move up by one.
         void AddInFront(const std::vector<Card*>& cards, const std::vector<Stack*>& stacks);
-        // Turns the revealed cards back, then posts Game_Undo to start the group chain.
+        // Turns the revealed cards back; the groups follow with UndoMore.
         void Undo();
         // Moves the newest group back to its piles.
         void UndoMore();
@@ -46,9 +45,11 @@ class RecordList {
       private:
         void Append(Card* card, Stack* origin, int group);
         [[nodiscard]] bool TouchesDiscardPile() const;
+
+        TableContext* table_;
     };
 
-    RecordList();
+    explicit RecordList(TableContext& context);
     ~RecordList();
     RecordList(const RecordList&) = delete;
     RecordList& operator=(const RecordList&) = delete;
@@ -65,16 +66,13 @@ class RecordList {
     bool Undo();
     void UndoMore();
     bool HasMoreToUndo();
-    void HandleEventAfterUndo(const flow::Message& message);
     void DeleteLast();
     [[nodiscard]] bool IsEmpty() const { return records.empty(); }
     [[nodiscard]] std::vector<RecordSaveData> GetSaveData() const;
     void Load(const std::vector<RecordSaveData>& list);
 
   private:
-    static void PostUndo();
-
-    flow::ListenerId listenerId_{};
+    TableContext& context_;
 };
 
 }  // namespace table

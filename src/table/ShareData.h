@@ -1,34 +1,20 @@
 #pragma once
-// The table's shared state: layout constants, the move option codes, the references to the table's
-// objects, and the one move operation every change of pile goes through. It belongs to one app
-// (an app service): each test builds a fresh table with a fresh App.
+// The front of the table's shared state under the names the rest of the game knows: the layout
+// constants and option codes, the app's reference and table size, and operations that forward to
+// the current table's context. It belongs to one app (an app service), so each test's fresh App
+// starts clean.
 
-#include <functional>
-#include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "table/TableContext.h"
 
 namespace engine {
-class Node;
-}
-
-namespace flow {
-class GameLogic;
+class Component;
 }
 
 namespace table {
 
-class AutoComplete;
 class Card;
-class CardGame;
-class GameScore;
-class Hint;
-class HintAuto;
-class HintCards;
-class MagicMove;
-class MovingCards;
-class RecordList;
 class Stack;
 
 class ShareData {
@@ -48,8 +34,12 @@ class ShareData {
     static constexpr int OPTION_REVERSED_RECORD = 3;
     static constexpr int OPTION_MAGIC = 4;
 
-    // The shared state of the current app.
-    static ShareData& Get();
+    ShareData();
+
+    // The current table of this app: the newest live context, or an empty one while none exists.
+    static TableContext& Get();
+    // This app's layout state below.
+    static ShareData& Layout();
 
     int referenceScreenWidth = 0;
     int referenceScreenHeight = 0;
@@ -58,31 +48,7 @@ class ShareData {
     int gameTableHeight = RESOURCE_SCREEN_HEIGHT;
     bool HasNotch = false;
 
-    // References, filled by whoever sets the table up (the game controller; tests' fixture).
-    CardGame* currentGame = nullptr;
-    std::vector<Card*> cards;
-    std::vector<Stack*> stacks;
-    MovingCards* movingCards = nullptr;
-    flow::GameLogic* gameLogic = nullptr;
-    RecordList* recordList = nullptr;
-    GameScore* gameScore = nullptr;
-    Hint* hint = nullptr;
-    HintAuto* hintAuto = nullptr;
-    AutoComplete* autoComplete = nullptr;
-
-    // What the table asks of the game lifecycle, which sits above it; plugged in by the lifecycle.
-    std::function<bool()> isWinQuery;          // the game counts as won
-    std::function<void()> onDealFinished;      // the deal is over: the game is in play
-    std::function<int()> gameDifficultyQuery;  // the current game's draw count
-
-    // Card and pile sizes of this app (read through Card::width() and Stack::defaultSpacing()).
-    int cardWidth = CARD_WIDTH;
-    int cardHeight = CARD_HEIGHT;
-    float cardScale = 1;
-    float defaultSpacing = 46;
-    float defaultFaceDownSpacing = 20;
-
-    // ---- moves: every change of pile during play goes through here
+    // ---- moves (the current table's)
     static void MoveToStack(Card& card, Stack& destination, bool anim, float duration);
     static void MoveToStack(Card& card, Stack& destination, int option, bool anim, float duration);
     static void MoveToStack(const std::vector<Card*>& cards, Stack& destination, bool anim, float duration);
@@ -99,24 +65,24 @@ class ShareData {
     static void RefreshReferenceScreenSize();
     [[nodiscard]] static int GetGameTableWidth(bool isLandscape);
     [[nodiscard]] static int GetGameTableHeight(bool isLandscape);
-    static void UpdateStackSpacing();
+    static void UpdateStackSpacing() { Get().UpdateStackSpacing(); }
 
-    // ---- settings and game
+    // ---- settings and game, as the current table's events answer them
     [[nodiscard]] static int GetSettingDifficulty();
-    [[nodiscard]] static bool IsLeftHand();
+    [[nodiscard]] static bool IsLeftHand() { return Get().IsLeftHand(); }
     [[nodiscard]] static bool IsAutoHint() { return false; }
-    // The current game's draw count (saved-game preference "GameData_Difficulty", default 0).
-    [[nodiscard]] static int GetGameDifficulty();
-    [[nodiscard]] static bool IsGameWin();
-    [[nodiscard]] static bool IsAutoPlay();
-
-    // The component that hosts the table's long-lived routines (deal, waste re-fill), so that
-    // they outlive screen changes.
-    [[nodiscard]] static engine::Component& RoutineHost();
+    [[nodiscard]] static int GetGameDifficulty() { return Get().events().GameDrawCount(); }
+    [[nodiscard]] static bool IsGameWin() { return Get().IsGameWin(); }
+    [[nodiscard]] static bool IsAutoPlay() { return Get().IsAutoPlay(); }
+    [[nodiscard]] static engine::Component& RoutineHost() { return Get().RoutineHost(); }
 
   private:
-    static void PostCardMove();
-    static void OnMoveComplete(int option);
+    friend class TableContext;
+    // The kept node that hosts routines when the game gives no host.
+    engine::Component& OwnRoutineHost();
+
+    TableContext idle_{TableContext::Idle{}};
+    std::vector<TableContext*> live_;  // oldest first
     engine::Component* routineHost_ = nullptr;
 };
 

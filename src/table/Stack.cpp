@@ -17,6 +17,7 @@
 #include "table/CardGame.h"
 #include "table/CardSuit.h"
 #include "table/ShareData.h"
+#include "table/TableContext.h"
 
 namespace table {
 
@@ -70,10 +71,14 @@ engine::Node& AddSlotLook(engine::Node& parent, const char* name, const char* sp
 
 }  // namespace
 
-float& Stack::defaultSpacing() {
+TableContext& Stack::table() const {
+    return table_ ? *table_ : ShareData::Get();
+}
+
+float Stack::defaultSpacing() {
     return ShareData::Get().defaultSpacing;
 }
-float& Stack::defaultFaceDownSpacing() {
+float Stack::defaultFaceDownSpacing() {
     return ShareData::Get().defaultFaceDownSpacing;
 }
 
@@ -155,8 +160,8 @@ float Stack::CalculateDownSpacing(float cardScale) {
 }
 
 void Stack::ApplyDefaultSpacing() {
-    spacing = defaultSpacing();
-    faceDwonSpacing = defaultFaceDownSpacing();
+    spacing = table().defaultSpacing;
+    faceDwonSpacing = table().defaultFaceDownSpacing;
 }
 
 void Stack::SetSpacingDirection(SpacingDirection value) {
@@ -175,7 +180,7 @@ void Stack::SetSpacingMax(bool isLandscape) {
             const int H =
                 isLandscape ? ShareData::GetReferenceScreenWidth() : ShareData::GetReferenceScreenHeight();
             const float y = node().localPosition().y;
-            spacingMax = float(H) - (float(H) * 0.5f - y + float(Card::height() / 4));
+            spacingMax = float(H) - (float(H) * 0.5f - y + float(table().cardHeight / 4));
             break;
         }
         default:
@@ -188,7 +193,7 @@ float Stack::StepAfter(const Card& card) const {
 }
 
 float Stack::DefaultStepAfter(const Card& card) const {
-    return card.isUp ? defaultSpacing() : defaultFaceDownSpacing();
+    return card.isUp ? table().defaultSpacing : table().defaultFaceDownSpacing;
 }
 
 void Stack::UpdateSpacing() {
@@ -209,20 +214,20 @@ void Stack::UpdateSpacing() {
 }
 
 bool Stack::FixCardSpacing() {
-    float wouldBe = float(Card::height() / 2);
+    float wouldBe = float(table().cardHeight / 2);
     for (std::size_t k = 0; k + 1 < cardList.size(); ++k) wouldBe += DefaultStepAfter(*cardList[k]);
-    const float now = cardList.empty()
-                          ? 0
-                          : std::abs(cardList.back()->node().localPosition().y) + float(Card::height() / 2);
+    const float now = cardList.empty() ? 0
+                                       : std::abs(cardList.back()->node().localPosition().y) +
+                                             float(table().cardHeight / 2);
     if (now > spacingMax) {
-        faceDwonSpacing = defaultFaceDownSpacing() * 0.5f;
-        spacing = std::max(defaultSpacing() - 10, 15.f);
+        faceDwonSpacing = table().defaultFaceDownSpacing * 0.5f;
+        spacing = std::max(table().defaultSpacing - 10, 15.f);
         return true;
     }
     ApplyDefaultSpacing();
     if (wouldBe > spacingMax) {
-        faceDwonSpacing = defaultFaceDownSpacing() * 0.5f;
-        spacing = defaultSpacing() - 10;
+        faceDwonSpacing = table().defaultFaceDownSpacing * 0.5f;
+        spacing = table().defaultSpacing - 10;
         return true;
     }
     return false;
@@ -275,7 +280,7 @@ void Stack::AddCardWithAnim(Card& card, std::function<void()> callback, float du
 }
 
 void Stack::UpdateFilpState(Card& card) {
-    const CardGame* game = ShareData::Get().currentGame;
+    const CardGame* game = table().currentGame;
     if (!game) return;
     if (game->MainStacksContain(id))
         card.FlipDown(false);
@@ -370,7 +375,7 @@ std::vector<int> Stack::GetSaveData() const {
 
 void Stack::Load(const std::vector<int>& cardIds) {
     Reset();
-    const auto& cards = ShareData::Get().cards;
+    const auto& cards = table().cards;
     for (int cardId : cardIds) {
         Card* card = cardId >= 0 && cardId < static_cast<int>(cards.size())
                          ? cards[static_cast<std::size_t>(cardId)]
@@ -381,7 +386,7 @@ void Stack::Load(const std::vector<int>& cardIds) {
         }
         AddCard(*card);
     }
-    if (ShareData::IsGameWin()) {
+    if (table().IsGameWin()) {
         for (Card* card : cardList) card->node().SetActive(false);
     } else {
         UpdateSpacing();

@@ -18,6 +18,8 @@ class ParticleSystem;
 
 namespace table {
 
+class TableContext;
+
 class Card;
 
 class Stack : public engine::Component {
@@ -26,9 +28,9 @@ class Stack : public engine::Component {
     enum class ShadowStyle { NONE = 0, BOTTOM = 1, ALL = 2 };
     enum class StackType { NONE = 0, Tableau = 1, Foundation = 2, Main = 3, Discard = 4 };
 
-    // Fan steps shared by all piles of the current app, set by the layout.
-    static float& defaultSpacing();
-    static float& defaultFaceDownSpacing();
+    // Fan steps shared by all piles of the current table (its context holds them), set by the layout.
+    [[nodiscard]] static float defaultSpacing();
+    [[nodiscard]] static float defaultFaceDownSpacing();
 
     int id = -1;
     float spacing = 0;
@@ -48,6 +50,7 @@ class Stack : public engine::Component {
 
     // ---- creation and looks
     static Stack* Create(engine::Node& parent);
+    void SetTable(TableContext& table) { table_ = &table; }
     // Also names the element "UIStack[id]".
     void SetId(int value);
     void SetStyle(StackType value);
@@ -102,6 +105,10 @@ class Stack : public engine::Component {
     void Awake() override;
 
   private:
+    // The table this belongs to; the current table while none is set.
+    [[nodiscard]] TableContext& table() const;
+    TableContext* table_ = nullptr;
+
     void BuildPicture();
     [[nodiscard]] float StepAfter(const Card& card) const;
     [[nodiscard]] float DefaultStepAfter(const Card& card) const;

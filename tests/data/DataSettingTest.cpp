@@ -84,8 +84,9 @@ TEST(Settings, StoredLanguageOutOfRangeBecomesEnglish) {
 TEST(Settings, StoredThemesOutsideTheTableAreDroppedAndLogged) {
     PlayerWorld world(Date(2027, 1, 15));
     LogLines log;
-    world.Store(DataSetting::SaveName,
-                R"({"Theme":2147483647,"UnLockTheme":[0,3,2147483647,-1,3,44,43],"newTheme":[5,-2147483648,5]})");
+    world.Store(
+        DataSetting::SaveName,
+        R"({"Theme":2147483647,"UnLockTheme":[0,3,2147483647,-1,3,44,43],"newTheme":[5,-2147483648,5]})");
     auto* setting = DataSetting::Instance();
     EXPECT_EQ(setting->GetTheme(), 0);
     EXPECT_EQ(setting->GetUnLockTheme(), (std::vector<int>{0, 3, 43}));

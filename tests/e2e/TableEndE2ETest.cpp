@@ -121,8 +121,8 @@ TEST_F(TableEndE2E, ASaveFlaggedWonWhileInPlayResumesAsAGameInPlayAndCountsNoWin
     NearlyDone(1, 3).StoreIn(session);
     session.SetPref("GameData_Win", "1");  // later prefs win: the flag contradicts the table
     const std::string prefsDump = "prefs " + session.File("prefs.json").string();
-    ASSERT_EQ(session.Run({kRestored, "tap-pile 14", "wait 1", "tap-pile 14", "wait 1", "tap-pile 14", "wait 1",
-                           "dump resumed", prefsDump}),
+    ASSERT_EQ(session.Run({kRestored, "tap-pile 14", "wait 1", "tap-pile 14", "wait 1", "tap-pile 14",
+                           "wait 1", "dump resumed", prefsDump}),
               0);
     const auto resumed = session.Dump("resumed");
     EXPECT_FALSE(resumed["isWin"]);
@@ -131,7 +131,8 @@ TEST_F(TableEndE2E, ASaveFlaggedWonWhileInPlayResumesAsAGameInPlayAndCountsNoWin
     for (const auto& pile : resumed["piles"])
         for (const auto& card : pile["cards"]) EXPECT_TRUE(card["visible"]) << card["id"];
     const auto prefs = session.Dump("prefs");
-    const auto statistics = nlohmann::json::parse(prefs.value("DataStatistics", std::string("{}")), nullptr, false);
+    const auto statistics =
+        nlohmann::json::parse(prefs.value("DataStatistics", std::string("{}")), nullptr, false);
     EXPECT_EQ(statistics.value("wintimes", 0), 0);
 }
 

@@ -254,7 +254,8 @@ TEST_F(PrefabLoaderTest, AbsurdLayoutValuesKeepTheirDefaultsAndTheLayoutStaysFin
     EXPECT_EQ(grid->cellSize, GridLayoutGroup().cellSize);
     EXPECT_EQ(grid->padding.left, 0);
     EXPECT_EQ(grid->padding.top, 4);
-    EXPECT_EQ(root->Find("Line")->GetComponent<HorizontalLayoutGroup>()->spacing, HorizontalLayoutGroup().spacing);
+    EXPECT_EQ(root->Find("Line")->GetComponent<HorizontalLayoutGroup>()->spacing,
+              HorizontalLayoutGroup().spacing);
     EXPECT_EQ(root->Find("Scaled")->localScale(), Vector3::One());
     EXPECT_TRUE(Logged("layout value \"spacing\" is out of range"));
     app->StepFrames(2);

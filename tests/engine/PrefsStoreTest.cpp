@@ -9,10 +9,10 @@
 #include <sys/mount.h>
 
 #include <algorithm>
-#include <optional>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using engine::PrefsStore;
 using testing_support::TempDir;
@@ -250,8 +250,9 @@ std::optional<int> StoredInt(const std::filesystem::path& file, const std::strin
 }
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
-    return size_t(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -265,7 +265,8 @@ TEST_F(RenderWorld, AScreenshotThatCannotReachTheDiskIsAFailure) {
     std::string error;
     ASSERT_TRUE(target->SavePng(dir / "shot.png", error)) << error;
     EXPECT_GT(std::filesystem::file_size(dir / "shot.png"), 0u);
-    for (const std::filesystem::path& bad : {std::filesystem::path("/dev/full"), dir / "no-folder" / "shot.png"}) {
+    for (const std::filesystem::path& bad :
+         {std::filesystem::path("/dev/full"), dir / "no-folder" / "shot.png"}) {
         error.clear();
         EXPECT_FALSE(target->SavePng(bad, error)) << bad;
         EXPECT_NE(error.find(bad.string()), std::string::npos) << error;

@@ -12,12 +12,12 @@
 
 #include <functional>
 
-#include "data/store/PrefsKey.h"
 #include "engine/PrefsStore.h"
 #include "flow/DealDatabase.h"
 #include "flow/GameSaveHelper.h"
 #include "flow/GameWorld.h"
 #include "platform/core/LogLines.h"
+#include "store/PrefsKey.h"
 #include "support/TempDir.h"
 #include "table/AutoComplete.h"
 #include "table/MovingCards.h"
@@ -217,6 +217,24 @@ TEST_F(GameFlowTest, DragsDropOnAnAcceptingPileAndOtherwiseGoBack) {
     EXPECT_TRUE(world.card(CardId(1, 8)).IsUp());  // revealed
 }
 
+// The table runs an undo press itself and tells the game of each step; the game posts them on the bus.
+TEST_F(GameFlowTest, AnUndoPressTakesTheWholeMoveBackAndPostsEachStep) {
+    GameWorld world(Options());
+    world.NewGame();
+    PlayStockToFoundations(world);
+    const int spades = world.card(CardId(1, 6)).GetStackId();
+    world.DragCard(CardId(1, 7), spades);
+    ASSERT_TRUE(world.card(CardId(1, 8)).IsUp());
+    int undoPosts = 0;
+    EventManager::Instance()->AddListener(MsgType::Game_Undo, [&](const Message&) { ++undoPosts; });
+
+    ASSERT_TRUE(world.records().Undo());
+    world.Settle(0.5);
+    EXPECT_EQ(undoPosts, 2);  // the revealed card turned back, then the move
+    EXPECT_EQ(world.card(CardId(1, 7)).GetStackId(), 6);
+    EXPECT_FALSE(world.card(CardId(1, 8)).IsUp());
+}
+
 // The card rides under the pointer from the drag's first frame to the release, holding the point it
 // was grabbed by: the pointer's way within the drag threshold is not lost (thresholds of two common
 // phone densities).
@@ -237,7 +255,7 @@ TEST_F(GameFlowTest, ADraggedCardStaysUnderThePointerFromTheFirstFrameOfTheDrag)
             // Slowly, so several frames pass within the threshold before the drag begins.
             const engine::Vector2 pointer = press + engine::Vector2{3, -2} * static_cast<float>(step);
             world.Move(pointer);
-            if (!world.controller().movingCards->MoveStarted()) continue;
+            if (!world.table().movingCards->MoveStarted()) continue;
             ++dragFrames;
             worst = std::max(worst, (centre() - pointer - grab).Length());
         }
@@ -269,11 +287,11 @@ TEST_F(GameFlowTest, ADropReleasedOverAFoundationsMiddleLandsOnThatFoundation) {
 TEST_F(GameFlowTest, AutoCompleteIsOfferedOnceEveryColumnCardIsUp) {
     GameWorld world(Options());
     world.NewGame();
-    EXPECT_FALSE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    EXPECT_FALSE(world.table().autoComplete->IsShowAutoButton());
     PlayStockToFoundations(world);
-    for (int rank = 7; rank <= 12 && !table::ShareData::Get().autoComplete->IsShowAutoButton(); ++rank)
+    for (int rank = 7; rank <= 12 && !world.table().autoComplete->IsShowAutoButton(); ++rank)
         for (int suit = 1; suit <= 4; ++suit) world.TapCard(CardId(suit, rank));
-    EXPECT_TRUE(table::ShareData::Get().autoComplete->IsShowAutoButton());
+    EXPECT_TRUE(world.table().autoComplete->IsShowAutoButton());
     for (int t = 0; t < 7; ++t)
         for (const table::Card* c : world.pile(t).GetCards()) EXPECT_TRUE(c->IsUp());
 }
@@ -508,14 +526,15 @@ TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHal
         std::string piles = "[[],[],[],[],[],[],[]";
         for (int suit = 1; suit <= 4; ++suit) {
             piles += ",[";
-            for (int rank = 1; rank <= 13; ++rank) piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
+            for (int rank = 1; rank <= 13; ++rank)
+                piles += (rank > 1 ? "," : "") + std::to_string(CardId(suit, rank));
             piles += "]";
         }
         return piles + ",[],[],[],[]]";
     }();
     const Case cases[] = {
-        {"win flag on a game in play",
-         [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); }, true, true},
+        {"win flag on a game in play", [](auto& prefs) { prefs.SetInt(data::PrefsKey::GameData_Win, 1); },
+         true, true},
         {"win flag on a finished table",
          [&](auto& prefs) {
              prefs.SetInt(data::PrefsKey::GameData_Win, 1);
@@ -529,7 +548,8 @@ TEST_F(GameFlowTest, ASaveWhoseFlagsOrHistoryAreDamagedIsMendedOrRefusedNeverHal
          },
          true, false},
         {"undo history of the wrong shape",
-         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true, false},
+         [](auto& prefs) { prefs.SetString(data::PrefsKey::GameData_Records, "{\"cards\":[1]}"); }, true,
+         false},
     };
     for (const Case& c : cases) {
         testing_support::TempDir caseDir;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "data/store/PrefsKey.h"
 #include "engine/App.h"
 #include "engine/PrefsStore.h"
 #include "flow/GameSaveData.h"
+#include "store/PrefsKey.h"
 #include "support/TempDir.h"
 
 namespace flow {

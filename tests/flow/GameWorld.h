@@ -1,7 +1,8 @@
 #pragma once
 // A headless game on a data folder: the deal database, the card table built by CardTableBuilder,
-// and the game screen's answer to each finished move, driven through pointer events at the cards'
-// screen points. A second GameWorld on the same folder is the next start of the app.
+// and the controller's answer to each finished move, as the game screen gives it, driven through
+// pointer events at the cards' screen points. A second GameWorld on the same folder is the next start of the
+// app.
 
 #include <filesystem>
 #include <memory>
@@ -21,13 +22,13 @@
 #include "flow/LevelManager.h"
 #include "flow/PlayerManager.h"
 #include "flow/TableTools.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
-#include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace flow::testing {
 
@@ -68,10 +69,13 @@ inline std::string CardsText(const std::vector<int>& ids) {
 
 // The screen router's part: going to the background writes the game in progress.
 class BackgroundSave : public engine::Component {
+  public:
+    GameController* controller = nullptr;
+
   protected:
     void OnApplicationPause(bool paused) override {
-        auto* logic = table::ShareData::Get().gameLogic;
-        if (paused && logic && !table::ShareData::IsAutoPlay() && !logic->IsWin() && logic->IsGamePlayStete())
+        GameLogic* logic = controller ? controller->gameLogic() : nullptr;
+        if (paused && logic && !controller->IsAutoPlay() && !logic->IsWin() && logic->IsGamePlayStete())
             logic->Save();
     }
 };
@@ -95,7 +99,7 @@ class GameWorld {
         app_.StepFrames(1);
         PlayerManager::Instance()->Init();
         controller_ = &CardTableBuilder::Build(app_, MyOrientation::Portrait);
-        app_.CreateNode("UIControl").AddComponent<BackgroundSave>();
+        app_.CreateNode("UIControl").AddComponent<BackgroundSave>()->controller = controller_;
         app_.Service<engine::SoundBus>().SetPlayer(
             [this](const std::string& clip) { sounds.push_back(clip); });
         EventManager::Instance()->AddListener(MsgType::Game_Card_Move,
@@ -106,10 +110,11 @@ class GameWorld {
     engine::App& app() { return app_; }
     GameController& controller() { return *controller_; }
     GameLogic& logic() { return *controller_->gameLogic(); }
-    table::GameScore& score() { return *table::ShareData::Get().gameScore; }
-    table::RecordList& records() { return *table::ShareData::Get().recordList; }
-    table::Stack& pile(int id) { return *table::ShareData::Get().stacks.at(static_cast<std::size_t>(id)); }
-    table::Card& card(int id) { return *table::ShareData::Get().cards.at(static_cast<std::size_t>(id)); }
+    table::TableContext& table() { return controller_->context(); }
+    table::GameScore& score() { return *table().gameScore; }
+    table::RecordList& records() { return *table().recordList; }
+    table::Stack& pile(int id) { return *table().stacks.at(static_cast<std::size_t>(id)); }
+    table::Card& card(int id) { return *table().cards.at(static_cast<std::size_t>(id)); }
 
     // What the game screen does for "new game", then waits for the deal to finish.
     void NewGame(GameType type = GameType::Normal) {
@@ -201,7 +206,7 @@ class GameWorld {
             c.Flip(true, false);
             pile(pileId).AddCard(c);
         }
-        table::ShareData::UpdateStackSpacing();
+        table().UpdateStackSpacing();
     }
 
     std::vector<std::string> sounds;
@@ -220,19 +225,11 @@ class GameWorld {
 
     engine::EventSystem& events() { return app_.Service<engine::EventSystem>(); }
 
-    // The game screen's answer to a finished move.
+    // The game screen's answer to a finished move: the controller's, then the win's end.
     void AfterCardMove() {
-        auto* game = table::ShareData::Get().currentGame;
-        if (game) game->TestAfterMove();
-        controller_->StartTimer();
-        logic().CheckForAutoCompleteButton();
-        logic().TestIfWon();
-        if (logic().IsWin()) {
-            controller_->StopTimer();
-            logic().SetGameComplete();
-        } else {
-            logic().SaveAfterMove();
-        }
+        if (!controller_->AfterCardMove().isWin) return;
+        controller_->StopTimer();
+        logic().SetGameComplete();
     }
 
     engine::App app_;

@@ -87,15 +87,15 @@ TEST(TableSizeTest, InsetsComeOffThePortraitFrameByOrientation) {
     EXPECT_EQ(ShareData::GetGameTableHeight(true), 720);
 
     TableSize::SetGameTableSize(MyOrientation::Portrait, {10, 20, 30, 40});
-    EXPECT_EQ(ShareData::Get().gameTableWidth, 720 - 30);
-    EXPECT_EQ(ShareData::Get().gameTableHeight, 1560 - 70);
+    EXPECT_EQ(ShareData::Layout().gameTableWidth, 720 - 30);
+    EXPECT_EQ(ShareData::Layout().gameTableHeight, 1560 - 70);
 
     TableSize::SetGameTableSize(MyOrientation::Landscape, {10, 20, 30, 40});
-    EXPECT_EQ(ShareData::Get().gameTableWidth, 720 - 70);
-    EXPECT_EQ(ShareData::Get().gameTableHeight, 1560 - 30);
+    EXPECT_EQ(ShareData::Layout().gameTableWidth, 720 - 70);
+    EXPECT_EQ(ShareData::Layout().gameTableHeight, 1560 - 30);
 
     TableSize::SetGameTableSize(MyOrientation::Auto, {100, 100, 100, 100});
-    EXPECT_EQ(ShareData::Get().gameTableWidth, 720 - 70);
+    EXPECT_EQ(ShareData::Layout().gameTableWidth, 720 - 70);
 }
 
 TEST(TableToolsTest, TimeString) {

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
 #include "table/AutoComplete.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
@@ -15,24 +13,11 @@ namespace {
 class AutoCompleteTest : public TableFixture {
   protected:
     AutoCompleteTest() {
-        auto& share = ShareData::Get();
-        share.gameScore = &score;
-        share.recordList = &records;
-        share.autoComplete = &autoComplete;
-        share.gameDifficultyQuery = [] { return ShareData::DIFFICULTY_1; };
-        cardMoveListener = flow::EventManager::Instance()->AddListener(
-            flow::MsgType::Game_Card_Move, [this](const flow::Message&) {
-                ++cardMovePosts;
-                cardMovePostTime = app.clock().time();
-            });
-    }
-    ~AutoCompleteTest() override {
-        flow::EventManager::Instance()->RemoveListener(flow::MsgType::Game_Card_Move, cardMoveListener);
-        auto& share = ShareData::Get();
-        share.gameScore = nullptr;
-        share.recordList = nullptr;
-        share.autoComplete = nullptr;
-        share.gameDifficultyQuery = nullptr;
+        SetDrawCount(ShareData::DIFFICULTY_1);
+        events.onCardMoved = [this] {
+            ++cardMovePosts;
+            cardMovePostTime = app.clock().time();
+        };
     }
 
     // Ranks 6 to King of every suit face up in four alternating columns; Aces to fives in the stock,
@@ -55,10 +40,9 @@ class AutoCompleteTest : public TableFixture {
         return count;
     }
 
-    GameScore score;
-    RecordList records;
-    AutoComplete autoComplete;
-    flow::ListenerId cardMoveListener{};
+    GameScore& score = *context.gameScore;
+    RecordList& records = *context.recordList;
+    AutoComplete& autoComplete = *context.autoComplete;
     int cardMovePosts = 0;
     double cardMovePostTime = 0;
 };
@@ -146,7 +130,7 @@ TEST_F(AutoCompleteTest, ATableThatCannotFinishStopsInsteadOfSpinning) {
 TEST_F(AutoCompleteTest, TheLifecycleWinTestDecidesTheEnd) {
     LayTwentyCardStock();
     int asked = 0;
-    autoComplete.testIfWon = [&] {
+    events.testIfWon = [&]() -> std::optional<bool> {
         ++asked;
         return game->WinTest();
     };

@@ -67,7 +67,7 @@ TEST_F(CardGameTest, PileRolesOfTheKlondikeMap) {
 // A game that configured nothing: every role query fails with its text.
 class BareGame : public Klondike {
   public:
-    BareGame() {
+    explicit BareGame(TableContext& context) : Klondike(context) {
         discardStackIDs = {-1};
         mainStackIDs = {-1};
         lastTableauID = firstDiscardStackID = -1;
@@ -76,7 +76,8 @@ class BareGame : public Klondike {
 
 TEST(CardGameRoles, UnconfiguredRolesThrowTheirTexts) {
     engine::App app;
-    BareGame bare;
+    TableContext table;
+    BareGame bare(table);
     auto message = [](auto&& call) {
         try {
             call();
@@ -140,7 +141,7 @@ TEST_F(CardGameTest, CardSizeAndColumnGap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tableWidth);
-        ShareData::Get().gameTableWidth = c.tableWidth;
+        ShareData::Layout().gameTableWidth = c.tableWidth;
         Sizing::CardWidth(*game, 7, 13, 5);
         EXPECT_EQ(Card::width(), c.width);
         EXPECT_EQ(Card::height(), c.height);

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 
-#include "data/DataSetting.h"
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/ui/Image.h"
 #include "table/TableFixture.h"
@@ -105,11 +104,11 @@ struct Table {
 class CardIndexTest : public TableFixture {
   protected:
     void LayOut(const Table& t) {
-        data::DataSetting::Instance()->SetGameHandType(t.leftHand);
+        events.leftHand = t.leftHand;
         game->SetStacks(t.landscape);
-        Stack::defaultSpacing() = Stack::CalculateDownSpacing(Card::scale());
-        Stack::defaultFaceDownSpacing() = t.landscape ? 10.f : 20.f;
-        for (Stack* stack : ShareData::Get().stacks) {
+        context.defaultSpacing = Stack::CalculateDownSpacing(context.cardScale);
+        context.defaultFaceDownSpacing = t.landscape ? 10.f : 20.f;
+        for (Stack* stack : context.stacks) {
             stack->ApplyDefaultSpacing();
             stack->SetSpacingDirection(stack->id <= 6 ? Stack::SpacingDirection::DOWN
                                                       : Stack::SpacingDirection::NONE);
@@ -165,8 +164,8 @@ TEST_F(CardIndexTest, OlderWasteCardsShowTheirWholeRankAndSuit) {
         Lay(11, {Id(C, 7)});
         const float margin = 1;  // table units clear of the newer card's edge
         for (int pile : {13, 12}) {
-            Card& older = *ShareData::Get().stacks[std::size_t(pile)]->GetTopCard();
-            const Box cover = FaceBox(*ShareData::Get().stacks[std::size_t(pile - 1)]->GetTopCard());
+            Card& older = *context.stacks[std::size_t(pile)]->GetTopCard();
+            const Box cover = FaceBox(*context.stacks[std::size_t(pile - 1)]->GetTopCard());
             for (int style : {1, 2})
                 for (int suit = 1; suit <= 4; ++suit)
                     for (int rank = 1; rank <= 13; ++rank) {

@@ -238,8 +238,8 @@ TEST_F(CardTest, TurningFaceDownIsNeverLeftBusy) {
 }
 
 TEST_F(CardTest, MagicMovePositionStandsBesideTheCard) {
-    Card::width() = 97;
-    Card::height() = 141;
+    context.cardWidth = 97;
+    context.cardHeight = 141;
     pile(6).node().SetLocalPosition({306, 315, 1});
     pile(0).node().SetLocalPosition({-306, 315, 1});
     pile(7).node().SetLocalPosition({-306, 470, 1});

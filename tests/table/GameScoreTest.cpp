@@ -12,16 +12,13 @@ namespace {
 
 class GameScoreTest : public TableFixture {
   protected:
-    GameScoreTest() { ShareData::Get().gameScore = &score; }
-    ~GameScoreTest() override { ShareData::Get().gameScore = nullptr; }
-
     // A card lying on `pile`, to be scored as moving elsewhere.
     Card& CardOn(int pileIndex, int id = Id(CardSuit::SUIT_HEART, 5)) {
         Lay(pileIndex, {id});
         return card(id);
     }
 
-    GameScore score;
+    GameScore& score = *context.gameScore;
 };
 
 struct PointsCase {

@@ -19,11 +19,7 @@ namespace {
 class HintSearchTest : public TableFixture {
   protected:
     HintSearchTest() { SetDrawCount(1); }
-    ~HintSearchTest() override { ShareData::Get().gameDifficultyQuery = nullptr; }
 
-    void SetDrawCount(int count) {
-        ShareData::Get().gameDifficultyQuery = [count] { return count; };
-    }
     // A face-down card under the given face-up ones.
     void LayHidden(int pileIndex, std::initializer_list<int> up, int hidden) {
         std::vector<int> ids{hidden};
@@ -210,7 +206,7 @@ class RecordingPresenter : public Hint::Presenter {
 class HintTest : public HintSearchTest {
   protected:
     RecordingPresenter presenter;
-    Hint hint{&presenter};
+    Hint hint{context, &presenter};
 };
 
 TEST_F(HintTest, ACardMoveShowsTheCardWithTheCardsAboveItUntilTheHintEnds) {
@@ -246,7 +242,7 @@ TEST_F(HintTest, NoMoveAnswersNullAndStopsAtOnce) {
 TEST_F(HintTest, TheAutomaticHintFiresAfterTwelveIdleSeconds) {
     LayHidden(0, {Id(H, 9)}, Id(C, 13));
     Lay(3, {Id(S, 10)});
-    HintAuto autoHint(&presenter);
+    HintAuto autoHint(context, &presenter);
     autoHint.Start();
     autoHint.Update(11.9f);
     EXPECT_TRUE(presenter.moved.empty());

@@ -17,7 +17,7 @@ class KlondikeTest : public TableFixture {
   protected:
     KlondikeTest() {
         for (int c = 0; c <= 6; ++c) pile(c).SetSpacingDirection(Stack::SpacingDirection::DOWN);
-        for (Stack* s : ShareData::Get().stacks) {
+        for (Stack* s : context.stacks) {
             s->ApplyDefaultSpacing();
             s->spacingMax = 10000;
         }
@@ -25,7 +25,7 @@ class KlondikeTest : public TableFixture {
 
     int FaceUpCount() {
         int n = 0;
-        for (Card* c : ShareData::Get().cards) n += c->isUp ? 1 : 0;
+        for (Card* c : context.cards) n += c->isUp ? 1 : 0;
         return n;
     }
 
@@ -48,8 +48,6 @@ TEST_F(KlondikeTest, DealsRowByRowOneCardEveryHundredthThenTurnsTheTops) {
     std::vector<int> deck(52);
     std::iota(deck.begin(), deck.end(), 0);
     Lay(STOCK, deck);
-    bool dealt = false;
-    ShareData::Get().onDealFinished = [&] { dealt = true; };
 
     game->DealCards();
     EXPECT_TRUE(game->IsAutoPlay());
@@ -71,11 +69,11 @@ TEST_F(KlondikeTest, DealsRowByRowOneCardEveryHundredthThenTurnsTheTops) {
     EXPECT_EQ(FaceUpCount(), 7);
     for (int c = 0; c <= 6; ++c) EXPECT_TRUE(pile(c).GetTopCard()->isUp);
     EXPECT_TRUE(game->IsAutoPlay());
-    EXPECT_FALSE(dealt);
+    EXPECT_EQ(events.dealsFinished, 0);
 
     app.Advance(0.35);
     EXPECT_FALSE(game->IsAutoPlay());
-    EXPECT_TRUE(dealt);
+    EXPECT_EQ(events.dealsFinished, 1);
     for (Card* c : pile(STOCK).GetCards()) EXPECT_FALSE(c->isUp);
     // Dealing records and scores nothing.
     EXPECT_TRUE(recordList->records.empty());
@@ -312,10 +310,10 @@ TEST_F(KlondikeTest, ARefillWithNothingToMoveLeavesTheHistoryAlone) {
 
 TEST_F(KlondikeTest, TheWonGameSkipsTheRefill) {
     Lay(D2, {7});
-    ShareData::Get().isWinQuery = [] { return true; };
+    events.isWin = true;
     game->TestAfterMove();
     EXPECT_EQ(IdsOf(D2), std::vector<int>{7});
-    ShareData::Get().isWinQuery = nullptr;
+    events.isWin = false;
     game->TestAfterMove();
     EXPECT_EQ(IdsOf(D1), std::vector<int>{7});
 }

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "data/DataSetting.h"
 #include "table/TableFixture.h"
 
 namespace table::testing {
@@ -20,7 +19,7 @@ std::ostream& operator<<(std::ostream& os, const Spot& s) {
 class LayoutTest : public TableFixture {
   protected:
     void LayOut(bool landscape, bool leftHand) {
-        data::DataSetting::Instance()->SetGameHandType(leftHand);
+        events.leftHand = leftHand;
         game->SetStacks(landscape);
     }
     Spot At(int id) {
@@ -106,7 +105,7 @@ TEST_F(LayoutTest, LandscapeLeftHanded) {
 
 TEST_F(LayoutTest, NarrowTableTruncatesEveryDivision) {
     // 700 wide: w = 94, h = 135, b = (700 - 658) / 8 = 5, c = 297; E = 640 - 30 - 30 - 67 - 40.
-    ShareData::Get().gameTableWidth = 700;
+    ShareData::Layout().gameTableWidth = 700;
     LayOut(false, false);
     EXPECT_EQ(At(14), (Spot{297, 473}));
     EXPECT_EQ(At(11), (Spot{297 - 99, 473}));
@@ -122,14 +121,13 @@ TEST(TallLayout, TallScreensLowerTheColumnsByThirtyUnits) {
     options.screen.height = 1400;
     engine::App app(options);
     engine::Node& tableNode = app.CreateNode("GameTable");
-    Klondike game;
-    ShareData::Get().currentGame = &game;
-    game.InitCardAndStack(tableNode);
+    TableContext table;
+    table.Create(tableNode);
+    table.CreateCardsAndStacks(tableNode);
     ASSERT_EQ(ShareData::GetReferenceScreenHeight(), 1400);
-    game.SetStacks(false);
-    EXPECT_EQ(ShareData::Get().stacks[0]->node().localPosition().y, 285);
-    EXPECT_EQ(ShareData::Get().stacks[14]->node().localPosition().y, 470);
-    ShareData::Get().currentGame = nullptr;
+    table.currentGame->SetStacks(false);
+    EXPECT_EQ(table.stacks[0]->node().localPosition().y, 285);
+    EXPECT_EQ(table.stacks[14]->node().localPosition().y, 470);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
 #include "table/TableFixture.h"
 
 namespace table::testing {
@@ -13,7 +11,7 @@ class MoveToStackTest : public TableFixture {
   protected:
     MoveToStackTest() {
         for (int c = 0; c <= 6; ++c) pile(c).SetSpacingDirection(Stack::SpacingDirection::DOWN);
-        for (Stack* s : ShareData::Get().stacks) {
+        for (Stack* s : context.stacks) {
             s->ApplyDefaultSpacing();
             s->spacingMax = 10000;
         }
@@ -62,9 +60,7 @@ TEST_F(MoveToStackTest, OptionCodesDecideRecordAndPoints) {
 }
 
 TEST_F(MoveToStackTest, OnlyPlainMovesOutsideAutomaticPlayPostTheCardMove) {
-    int posted = 0;
-    flow::EventManager::Instance()->AddListener(flow::MsgType::Game_Card_Move,
-                                                [&](const auto&) { ++posted; });
+    const int& posted = events.cardMoves;
     Lay(0, {1, 2, 3});
     ShareData::MoveToStack(card(3), pile(4), false, 0.3f);
     EXPECT_EQ(posted, 1);  // before MoveToStack returns

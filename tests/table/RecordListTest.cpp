@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "flow/messages/EventManager.h"
-#include "flow/messages/MsgType.h"
 #include "table/GameScore.h"
 #include "table/RecordList.h"
 #include "table/TableFixture.h"
@@ -15,18 +13,6 @@ namespace {
 
 class RecordListTest : public TableFixture {
   protected:
-    RecordListTest() {
-        auto& share = ShareData::Get();
-        share.gameScore = &score;
-        share.recordList = &records;
-    }
-    ~RecordListTest() override {
-        auto& share = ShareData::Get();
-        share.gameScore = nullptr;
-        share.recordList = nullptr;
-        share.gameDifficultyQuery = nullptr;
-    }
-
     // The player's drop of the card and the cards above it.
     void Drop(int cardId, int destination) {
         movingCards->Add(card(cardId));
@@ -40,8 +26,8 @@ class RecordListTest : public TableFixture {
     }
     bool IsUp(int id) { return card(id).IsUp(); }
 
-    GameScore score;
-    RecordList records;
+    GameScore& score = *context.gameScore;
+    RecordList& records = *context.recordList;
 };
 
 TEST_F(RecordListTest, UndoWithAnEmptyHistoryChangesNothing) {
@@ -83,14 +69,10 @@ TEST_F(RecordListTest, AWastePlayAndItsRefillAreUndoneNewestGroupFirstInOnePress
     EXPECT_EQ(IdsOf(11), std::vector<int>{Id(C, 4)});
     EXPECT_EQ(IdsOf(12), std::vector<int>{Id(S, 7)});
 
-    int undoPosts = 0;
-    auto* events = flow::EventManager::Instance();
-    const auto id = events->AddListener(flow::MsgType::Game_Undo, [&](const flow::Message&) { ++undoPosts; });
     EXPECT_TRUE(records.Undo());
-    // The whole chain ran inside the press: both groups are back already.
+    // The whole chain ran inside the press: both groups are back already, each step told.
     EXPECT_TRUE(records.IsEmpty());
-    EXPECT_EQ(undoPosts, 3);
-    events->RemoveListener(flow::MsgType::Game_Undo, id);
+    EXPECT_EQ(events.undoSteps, 3);
     app.Advance(0.5);
     EXPECT_EQ(IdsOf(13), (std::vector<int>{Id(D, 2), Id(S, 7)}));
     EXPECT_EQ(IdsOf(12), std::vector<int>{Id(C, 4)});
@@ -111,7 +93,7 @@ TEST_F(RecordListTest, AFlipWithNoRecordIsLost) {
 }
 
 TEST_F(RecordListTest, UndoingADrawThreeTakesTheCardsBackToTheStockAndTheWasteToItsPiles) {
-    ShareData::Get().gameDifficultyQuery = [] { return ShareData::DIFFICULTY_3; };
+    SetDrawCount(ShareData::DIFFICULTY_3);
     Lay(14, {Id(S, 1), Id(S, 2), Id(S, 3), Id(S, 4), Id(S, 5)}, 0);
     Lay(13, {Id(H, 7), Id(H, 8)});
     Lay(12, {Id(H, 9)});
@@ -130,7 +112,7 @@ TEST_F(RecordListTest, UndoingADrawThreeTakesTheCardsBackToTheStockAndTheWasteTo
 }
 
 TEST_F(RecordListTest, UndoingTheRecyclePutsTheWasteBackFaceUpInItsOrder) {
-    ShareData::Get().gameDifficultyQuery = [] { return ShareData::DIFFICULTY_1; };
+    SetDrawCount(ShareData::DIFFICULTY_1);
     Lay(13, {Id(D, 1), Id(D, 2), Id(D, 3)});
     Lay(12, {Id(D, 4)});
     Lay(11, {Id(D, 5)});

@@ -13,9 +13,9 @@ namespace {
 class StackTest : public TableFixture {
   protected:
     StackTest() {
-        Stack::defaultSpacing() = 46;
-        Stack::defaultFaceDownSpacing() = 20;
-        for (Stack* s : ShareData::Get().stacks) s->ApplyDefaultSpacing();
+        context.defaultSpacing = 46;
+        context.defaultFaceDownSpacing = 20;
+        for (Stack* s : context.stacks) s->ApplyDefaultSpacing();
         column().SetSpacingDirection(Stack::SpacingDirection::DOWN);
         column().spacingMax = 10000;
     }
@@ -66,7 +66,7 @@ TEST_F(StackTest, SqueezeKeepsATallPileOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stack::defaultSpacing() = c.defaultSpacing;
+        context.defaultSpacing = c.defaultSpacing;
         column().Reset();
         column().spacingMax = 10000;
         Lay(0, {0, 1, 2, 3, 4}, 5);
@@ -82,7 +82,7 @@ TEST_F(StackTest, SqueezeKeepsATallPileOnScreen) {
 }
 
 TEST_F(StackTest, FanLimitDependsOnThePileHeight) {
-    Card::height() = 140;
+    context.cardHeight = 140;
     column().node().SetLocalPosition({0, 315, 1});
     column().SetSpacingMax(false);
     // 1280 - (640 - 315 + 35)
@@ -140,7 +140,7 @@ TEST_F(StackTest, LoadSkipsIdsOffTheTableAndRepeats) {
 }
 
 TEST_F(StackTest, LoadOfAWonGameHidesTheCards) {
-    ShareData::Get().isWinQuery = [] { return true; };
+    events.isWin = true;
     pile(7).Load({0, 1, 2});
     for (int id : {0, 1, 2}) EXPECT_EQ(card(id).GetSaveState(), Card::INVISBLE);
 }

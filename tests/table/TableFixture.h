@@ -1,12 +1,13 @@
 #pragma once
-// A fresh headless table per test: an app with the virtual clock, the Klondike rules engine, the
-// moving cards, 15 piles and 52 cards, published in ShareData. Piles start empty; Lay() builds a
-// position by hand.
+// A fresh headless table per test: an app with the virtual clock and a table context with the
+// Klondike rules engine, the moving cards, history, score, hints, auto-complete, 15 piles and 52
+// cards, whose events the test reads and answers. Piles start empty; Lay() builds a position by hand.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/App.h"
@@ -18,6 +19,8 @@
 #include "table/RecordList.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
+#include "table/TableEvents.h"
 
 namespace table::testing {
 
@@ -32,6 +35,31 @@ constexpr int Id(int suit, int rank) {
     return (suit - 1) * 13 + rank - 1;
 }
 
+// The game around the table, as a test plays it: counts what the table reports, answers as told.
+class RecordingEvents : public TableEvents {
+  public:
+    std::function<void()> onCardMoved;
+    int cardMoves = 0;
+    int undoSteps = 0;
+    int dealsFinished = 0;
+    int drawCount = 1;
+    bool isWin = false;
+    bool leftHand = false;
+    std::function<std::optional<bool>()> testIfWon;  // none: the table's own rule
+
+    void CardMoved() override {
+        ++cardMoves;
+        if (onCardMoved) onCardMoved();
+    }
+    void UndoStep() override { ++undoSteps; }
+    void DealFinished() override { ++dealsFinished; }
+    [[nodiscard]] bool IsGameWin() const override { return isWin; }
+    std::optional<bool> TestIfWon() override { return testIfWon ? testIfWon() : std::nullopt; }
+    [[nodiscard]] int GameDrawCount() const override { return drawCount; }
+    [[nodiscard]] int SettingDrawCount() const override { return drawCount; }
+    [[nodiscard]] bool IsLeftHand() const override { return leftHand; }
+};
+
 class TableFixture : public ::testing::Test {
   protected:
     static engine::AppOptions Options() {
@@ -41,33 +69,21 @@ class TableFixture : public ::testing::Test {
     }
 
     TableFixture() {
-        auto& share = ShareData::Get();
         tableNode = &app.CreateNode("GameTable");
         tableNode->SetTag("GameTable");
         dragLayer = &tableNode->CreateChild("GameMoveCardParent");
         dragLayer->SetTag("GameMoveCardParent");
-        game = std::make_unique<Klondike>();
-        movingCards = std::make_unique<MovingCards>(*dragLayer);
-        recordList = std::make_unique<RecordList>();
-        gameScore = std::make_unique<GameScore>();
-        share.currentGame = game.get();
-        share.movingCards = movingCards.get();
-        share.recordList = recordList.get();
-        share.gameScore = gameScore.get();
-        game->InitCardAndStack(*tableNode);
+        context.Create(*dragLayer);
+        game = static_cast<Klondike*>(context.currentGame);
+        movingCards = context.movingCards;
+        recordList = context.recordList;
+        gameScore = context.gameScore;
+        context.CreateCardsAndStacks(*tableNode);
         app.StepFrames(1);  // components start
     }
 
-    ~TableFixture() override {
-        auto& share = ShareData::Get();
-        share.currentGame = nullptr;
-        share.movingCards = nullptr;
-        share.recordList = nullptr;
-        share.gameScore = nullptr;
-    }
-
-    Stack& pile(int index) { return *ShareData::Get().stacks.at(static_cast<std::size_t>(index)); }
-    Card& card(int id) { return *ShareData::Get().cards.at(static_cast<std::size_t>(id)); }
+    Stack& pile(int index) { return *context.stacks.at(static_cast<std::size_t>(index)); }
+    Card& card(int id) { return *context.cards.at(static_cast<std::size_t>(id)); }
     Card& card(int suit, int rank) { return card(Id(suit, rank)); }
 
     // Puts the cards (ids, bottom first) on the pile without animation; the last `faceUp` of them
@@ -90,17 +106,17 @@ class TableFixture : public ::testing::Test {
     std::vector<int> IdsOf(int stackIndex) { return pile(stackIndex).GetSaveData(); }
 
     // The current game's draw count (1 or 3).
-    void SetDrawCount(int count) {
-        ShareData::Get().gameDifficultyQuery = [count] { return count; };
-    }
+    void SetDrawCount(int count) { events.drawCount = count; }
 
     engine::App app{Options()};
+    RecordingEvents events;
+    TableContext context{&events};
     engine::Node* tableNode = nullptr;
     engine::Node* dragLayer = nullptr;
-    std::unique_ptr<Klondike> game;
-    std::unique_ptr<MovingCards> movingCards;
-    std::unique_ptr<RecordList> recordList;
-    std::unique_ptr<GameScore> gameScore;
+    Klondike* game = nullptr;
+    MovingCards* movingCards = nullptr;
+    RecordList* recordList = nullptr;
+    GameScore* gameScore = nullptr;
 };
 
 }  // namespace table::testing

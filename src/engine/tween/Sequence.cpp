@@ -11,11 +11,11 @@ Sequence::Sequence() {
 }
 
 bool Sequence::Adopt(const TweenPtr& tween) {
-    if (!tween || tween.get() == this || tween->nested_ || tween->killed_) {
+    if (!tween || tween.get() == this || tween->Is(Flag::Nested) || tween->Is(Flag::Killed)) {
         Log::Warning("Sequence: a tween that is empty, killed or already nested was not added");
         return false;
     }
-    tween->nested_ = true;  // the manager drops it; this sequence drives it now
+    tween->Set(Flag::Nested, true);  // the manager drops it; this sequence drives it now
     return true;
 }
 
@@ -119,24 +119,24 @@ void Sequence::MoveChildren(double from, double to, bool fireCallbacks) {
 
 void Sequence::MoveChild(const Item& item, double to, bool fireCallbacks) {
     Tween& child = *item.tween;
-    if (child.killed_) return;
+    if (child.Is(Flag::Killed)) return;
     double position = to - item.start - child.delay_;
-    if (position < 0 && !child.started_) return;  // not reached yet: leaves its target alone
+    if (position < 0 && !child.Is(Flag::Started)) return;  // not reached yet: leaves its target alone
     const double length = child.FullLength();
     position = std::clamp(position, 0.0, length);
-    if (child.rendered_ && position == child.position_) return;
+    if (child.Is(Flag::Rendered) && position == child.position_) return;
     child.EnsureStarted();
     child.RenderPosition(position, fireCallbacks);
     const bool atEnd = position >= length;
     if (fireCallbacks) {
         Fire(child.onUpdate_);
-        if (atEnd && !child.completed_) {
-            child.completed_ = true;
+        if (atEnd && !child.Is(Flag::Completed)) {
+            child.Set(Flag::Completed, true);
             const Callback onComplete = child.onComplete_;
             Fire(onComplete);
         }
     }
-    if (!atEnd) child.completed_ = false;
+    if (!atEnd) child.Set(Flag::Completed, false);
 }
 
 void Sequence::OnKilled() {

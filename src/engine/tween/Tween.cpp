@@ -27,7 +27,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetTarget(Node& node) {
-    hasTarget_ = true;
+    Set(Flag::HasTarget, true);
     targetNode_ = node.Weak();
     targetNodeId_ = node.id();
     return *this;
@@ -36,7 +36,7 @@ Tween& Tween::SetTarget(Node& node) {
 Tween& Tween::SetTarget(Component& component) {
     SetTarget(component.node());
     targetComponent_ = component.Weak();
-    hasComponentTarget_ = true;
+    Set(Flag::HasComponentTarget, true);
     return *this;
 }
 
@@ -61,77 +61,77 @@ Tween& Tween::OnRewind(Callback callback) {
 }
 
 Tween& Tween::SetAutoKill(bool autoKill) {
-    autoKill_ = autoKill;
+    Set(Flag::AutoKill, autoKill);
     return *this;
 }
 
 // ---- control
 
 Tween& Tween::Pause() {
-    playing_ = false;
+    Set(Flag::Playing, false);
     return *this;
 }
 
 Tween& Tween::Play() {
-    if (!killed_) playing_ = true;
+    if (!Is(Flag::Killed)) Set(Flag::Playing, true);
     return *this;
 }
 
 Tween& Tween::PlayForward() {
-    backwards_ = false;
+    Set(Flag::Backwards, false);
     return Play();
 }
 
 Tween& Tween::PlayBackwards() {
-    backwards_ = true;
+    Set(Flag::Backwards, true);
     return Play();
 }
 
 Tween& Tween::SetReversed(bool backwards) {
-    backwards_ = backwards;
+    Set(Flag::Backwards, backwards);
     return *this;
 }
 
 void Tween::Restart(bool includeDelay) {
-    if (killed_) return;
-    if (started_) RenderPosition(0, false);
-    completed_ = false;
-    backwards_ = false;
+    if (Is(Flag::Killed)) return;
+    if (Is(Flag::Started)) RenderPosition(0, false);
+    Set(Flag::Completed, false);
+    Set(Flag::Backwards, false);
     if (includeDelay) delayElapsed_ = 0;
-    playing_ = true;
+    Set(Flag::Playing, true);
 }
 
 void Tween::Kill(bool complete) {
-    if (killed_) return;
+    if (Is(Flag::Killed)) return;
     if (complete) {
-        const bool keep = autoKill_;
-        autoKill_ = false;  // killed below, once
+        const bool keep = Is(Flag::AutoKill);
+        Set(Flag::AutoKill, false);  // killed below, once
         Complete();
-        autoKill_ = keep;
-        if (killed_) return;  // OnComplete killed it already
+        Set(Flag::AutoKill, keep);
+        if (Is(Flag::Killed)) return;  // OnComplete killed it already
     }
-    killed_ = true;
-    playing_ = false;
+    Set(Flag::Killed, true);
+    Set(Flag::Playing, false);
     OnKilled();
     const Callback onKill = std::move(onKill_);  // runs once, even if it sets a new one
     Fire(onKill);
 }
 
 void Tween::Complete() {
-    if (killed_) return;
+    if (Is(Flag::Killed)) return;
     EnsureStarted();
     RenderPosition(std::isinf(FullLength()) ? EndOfCurrentLoop() : FullLength(), true);
     FinishForward();
 }
 
 void Tween::Goto(float time, bool andPlay) {
-    if (killed_) return;
+    if (Is(Flag::Killed)) return;
     EnsureStarted();
     double position = time < 0 ? 0 : time;
     if (position > FullLength()) position = FullLength();
     RenderPosition(position, false);
-    completed_ = false;
-    playing_ = andPlay;
+    Set(Flag::Completed, false);
+    Set(Flag::Playing, andPlay);
 }
 
 // ---- state
@@ -141,8 +141,8 @@ float Tween::Duration(bool includeLoops) const {
 }
 
 bool Tween::TargetGone() const {
-    if (!hasTarget_) return false;
-    return !targetNode_ || (hasComponentTarget_ && !targetComponent_);
+    if (!Is(Flag::HasTarget)) return false;
+    return !targetNode_ || (Is(Flag::HasComponentTarget) && !targetComponent_);
 }
 
 // ---- time
@@ -163,19 +163,19 @@ double Tween::EndOfCurrentLoop() const {
 }
 
 void Tween::Advance(float dt) {
-    if (killed_ || !playing_) return;
+    if (Is(Flag::Killed) || !Is(Flag::Playing)) return;
     if (TargetGone()) {
         KillSilently();
         return;
     }
-    if (backwards_)
+    if (Is(Flag::Backwards))
         AdvanceBackwards(dt);
     else
         AdvanceForward(dt);
 }
 
 void Tween::AdvanceForward(double dt) {
-    if (!started_) {
+    if (!Is(Flag::Started)) {
         delayElapsed_ += dt;
         if (delayElapsed_ + kEpsilon < delay_) return;
         dt = delayElapsed_ - delay_;  // what the delay did not use
@@ -188,12 +188,12 @@ void Tween::AdvanceForward(double dt) {
     if (done) next = full;
     RenderPosition(next, true);
     Fire(onUpdate_);
-    if (done && !killed_) FinishForward();
+    if (done && !Is(Flag::Killed)) FinishForward();
 }
 
 void Tween::AdvanceBackwards(double dt) {
-    if (!started_) {
-        playing_ = false;  // nothing played yet, so nothing to rewind
+    if (!Is(Flag::Started)) {
+        Set(Flag::Playing, false);  // nothing played yet, so nothing to rewind
         return;
     }
     double next = position_ - dt;
@@ -201,31 +201,31 @@ void Tween::AdvanceBackwards(double dt) {
     if (done) next = 0;
     RenderPosition(next, true);
     Fire(onUpdate_);
-    if (done && !killed_) {
-        playing_ = false;
+    if (done && !Is(Flag::Killed)) {
+        Set(Flag::Playing, false);
         Fire(onRewind_);
     }
 }
 
 void Tween::FinishForward() {
-    completed_ = true;
-    playing_ = false;
+    Set(Flag::Completed, true);
+    Set(Flag::Playing, false);
     const Callback onComplete = onComplete_;  // the callback may replace itself
     Fire(onComplete);
     // The callback may have restarted or killed it.
-    if (autoKill_ && completed_ && !playing_ && !killed_) Kill();
+    if (Is(Flag::AutoKill) && Is(Flag::Completed) && !Is(Flag::Playing) && !Is(Flag::Killed)) Kill();
 }
 
 void Tween::EnsureStarted() {
-    if (started_) return;
-    started_ = true;
+    if (Is(Flag::Started)) return;
+    Set(Flag::Started, true);
     delayElapsed_ = delay_;
     if (!TargetGone()) CaptureStart();
 }
 
 void Tween::RenderPosition(double position, bool fireCallbacks) {
     position_ = position;
-    rendered_ = true;
+    Set(Flag::Rendered, true);
     const double length = LoopLength();
     const int loops = EffectiveLoops();
     int loop = 0;
@@ -252,8 +252,8 @@ void Tween::RenderLoop(int loop, double within, bool) {
 }
 
 void Tween::KillSilently() {
-    killed_ = true;
-    playing_ = false;
+    Set(Flag::Killed, true);
+    Set(Flag::Playing, false);
     OnKilled();
 }
 

@@ -69,16 +69,16 @@ class Tween : public std::enable_shared_from_this<Tween> {
     void Goto(float time, bool andPlay = false);
 
     // ---- state
-    [[nodiscard]] bool IsActive() const { return !killed_; }
-    [[nodiscard]] bool IsPlaying() const { return !killed_ && playing_; }
-    [[nodiscard]] bool IsComplete() const { return completed_; }
-    [[nodiscard]] bool IsBackwards() const { return backwards_; }
+    [[nodiscard]] bool IsActive() const { return !Is(Flag::Killed); }
+    [[nodiscard]] bool IsPlaying() const { return !Is(Flag::Killed) && Is(Flag::Playing); }
+    [[nodiscard]] bool IsComplete() const { return Is(Flag::Completed); }
+    [[nodiscard]] bool IsBackwards() const { return Is(Flag::Backwards); }
     // One loop, or all loops (infinity for an endless tween); never the delay.
     [[nodiscard]] float Duration(bool includeLoops = true) const;
     [[nodiscard]] float Delay() const { return delay_; }
     [[nodiscard]] float Elapsed() const { return float(position_); }
     [[nodiscard]] int Loops() const { return loops_; }
-    [[nodiscard]] bool IsNested() const { return nested_; }
+    [[nodiscard]] bool IsNested() const { return Is(Flag::Nested); }
 
   protected:
     // Reads start values; called once, when the tween starts.
@@ -101,6 +101,23 @@ class Tween : public std::enable_shared_from_this<Tween> {
 
     static constexpr double kEpsilon = 1e-6;  // float frame times summed in double
 
+    // The play state, one set of flags: what a tween is doing, where it stands and what it targets.
+    enum class Flag : std::uint16_t {
+        AutoKill = 1 << 0,
+        Playing = 1 << 1,
+        Backwards = 1 << 2,
+        Started = 1 << 3,   // start values read
+        Rendered = 1 << 4,  // drawn at position_ at least once
+        Completed = 1 << 5,
+        Killed = 1 << 6,
+        Nested = 1 << 7,  // driven by a sequence, not the manager
+        HasTarget = 1 << 8,
+        HasComponentTarget = 1 << 9,
+    };
+    using Flags = std::uint16_t;
+    [[nodiscard]] bool Is(Flag flag) const { return (flags_ & Flags(flag)) != 0; }
+    void Set(Flag flag, bool on) { flags_ = on ? Flags(flags_ | Flags(flag)) : Flags(flags_ & ~Flags(flag)); }
+
     // ---- driven by the manager (top level) or by a sequence (nested)
     void Advance(float dt);
     void AdvanceForward(double dt);
@@ -109,7 +126,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     void RenderPosition(double position, bool fireCallbacks);
     void FinishForward();
     void KillSilently();
-    [[nodiscard]] int EffectiveLoops() const { return nested_ && loops_ < 0 ? 1 : loops_; }
+    [[nodiscard]] int EffectiveLoops() const { return Is(Flag::Nested) && loops_ < 0 ? 1 : loops_; }
     [[nodiscard]] double FullLength() const;  // infinity for endless
     [[nodiscard]] double SpanInSequence() const { return delay_ + FullLength(); }
     [[nodiscard]] double EndOfCurrentLoop() const;
@@ -120,16 +137,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     float delay_ = 0;
     float duration_ = 0;
     int loops_ = 1;
-    bool autoKill_ = true;
-    bool playing_ = true;
-    bool backwards_ = false;
-    bool started_ = false;
-    bool rendered_ = false;  // drawn at position_ at least once
-    bool completed_ = false;
-    bool killed_ = false;
-    bool nested_ = false;
-    bool hasTarget_ = false;
-    bool hasComponentTarget_ = false;
+    Flags flags_ = Flags(Flags(Flag::AutoKill) | Flags(Flag::Playing));
     double delayElapsed_ = 0;
     double position_ = 0;
     std::int64_t createdFrame_ = -1;  // the frame it was made in; it counts from the next one

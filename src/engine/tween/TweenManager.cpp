@@ -31,7 +31,7 @@ void TweenManager::Attach(App& app) {
 }
 
 void TweenManager::Add(const TweenPtr& tween) {
-    if (!tween || tween->killed_) return;
+    if (!tween || tween->Is(Tween::Flag::Killed)) return;
     tween->createdFrame_ = app_ ? app_->clock().frameCount() : -1;
     (updating_ ? added_ : tweens_).push_back(tween);
 }
@@ -42,12 +42,13 @@ void TweenManager::Update(float dt) {
     bool moved = false;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         Tween* tween = tweens_[i].get();
-        if (tween->nested_ || tween->createdFrame_ == frame) continue;
+        if (tween->Is(Tween::Flag::Nested) || tween->createdFrame_ == frame) continue;
         moved = moved || tween->IsPlaying();
         tween->Advance(dt);
     }
     updating_ = false;
-    std::erase_if(tweens_, [](const TweenPtr& t) { return t->killed_ || t->nested_; });
+    std::erase_if(tweens_,
+                  [](const TweenPtr& t) { return t->Is(Tween::Flag::Killed) || t->Is(Tween::Flag::Nested); });
     for (auto& tween : added_) tweens_.push_back(std::move(tween));
     added_.clear();
     // Tweens also write plain fields (a canvas group's alpha), which no setter reports.
@@ -62,7 +63,7 @@ int TweenManager::KillMatching(Match match, bool complete) {
     for (auto* list : {&tweens_, &added_})
         for (std::size_t i = 0; i < list->size(); ++i) {
             TweenPtr tween = (*list)[i];  // a callback may add tweens to the list
-            if (tween->killed_ || tween->nested_ || !match(*tween)) continue;
+            if (tween->Is(Tween::Flag::Killed) || tween->Is(Tween::Flag::Nested) || !match(*tween)) continue;
             tween->Kill(complete);
             ++killed;
         }
@@ -71,7 +72,9 @@ int TweenManager::KillMatching(Match match, bool complete) {
 
 int TweenManager::KillTweens(const Node& target, bool complete) {
     return KillMatching(
-        [&](const Tween& t) { return t.hasTarget_ && t.targetNodeId_ == target.id() && t.targetNode_; },
+        [&](const Tween& t) {
+            return t.Is(Tween::Flag::HasTarget) && t.targetNodeId_ == target.id() && t.targetNode_;
+        },
         complete);
 }
 
@@ -80,7 +83,7 @@ int TweenManager::KillTweens(const Component& target, bool complete) {
 }
 
 std::size_t TweenManager::activeCount() const {
-    auto live = [](const TweenPtr& t) { return !t->killed_ && !t->nested_; };
+    auto live = [](const TweenPtr& t) { return !t->Is(Tween::Flag::Killed) && !t->Is(Tween::Flag::Nested); };
     return std::size_t(std::count_if(tweens_.begin(), tweens_.end(), live) +
                        std::count_if(added_.begin(), added_.end(), live));
 }

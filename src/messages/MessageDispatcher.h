@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/messages/Message.h"
+#include "messages/Message.h"
 
 namespace flow {
 

@@ -1,4 +1,4 @@
-#include "data/store/PzSerialization.h"
+#include "store/PzSerialization.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "data/store/RecordText.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "platform/core/Singleton.h"
+#include "store/RecordText.h"
 
 namespace data {
 

@@ -1,5 +1,5 @@
-#include "data/store/JsonExtensions.h"
 #include "platform/core/LogLines.h"
+#include "store/JsonExtensions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/App.h"
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 
 #include <gtest/gtest.h>
 

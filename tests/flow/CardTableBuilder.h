@@ -1,4 +1,8 @@
-#include "flow/CardTableBuilder.h"
+#pragma once
+// Builds the card-table area the game controller expects: a layer scaled to the reference
+// resolution holding the table ("GameTable") with the card table ("GameCardTable", which takes the
+// pointer anywhere on the table), the drag layer ("GameMoveCardParent") and the hint layer
+// ("GameHintCardParent") above it, as the game screen's template lays it out, for the headless tests.
 
 #include "engine/App.h"
 #include "engine/Node.h"
@@ -6,14 +10,24 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "flow/GameController.h"
+#include "flow/MyOrientation.h"
 #include "flow/RectTools.h"
+#include "flow/TableSize.h"
 #include "table/ShareData.h"
 
 namespace flow {
 
-namespace {
+class CardTableBuilder {
+  public:
+    // Creates the nodes under `parent` (a new root layer when null), fixes the table size for the
+    // orientation, attaches the controller and runs its set-up, which restores a saved game.
+    static GameController& Build(engine::App& app, MyOrientation orientation, TableSize::Insets insets = {},
+                                 engine::Node* parent = nullptr);
+};
 
-engine::Node& Layer(engine::Node& parent, const char* name) {
+namespace card_table_builder {
+
+inline engine::Node& Layer(engine::Node& parent, const char* name) {
     engine::Node& node = parent.CreateChild(name);
     node.SetTag(name);
     node.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -23,7 +37,7 @@ engine::Node& Layer(engine::Node& parent, const char* name) {
     return node;
 }
 
-engine::Node& RootLayer(engine::App& app, bool isLandscape) {
+inline engine::Node& RootLayer(engine::App& app, bool isLandscape) {
     const float width = static_cast<float>(table::ShareData::GetReferenceScreenWidth());
     const float height = static_cast<float>(table::ShareData::GetReferenceScreenHeight());
     engine::Node& root = app.CreateNode("GameCanvas");
@@ -36,13 +50,13 @@ engine::Node& RootLayer(engine::App& app, bool isLandscape) {
     return root;
 }
 
-}  // namespace
+}  // namespace card_table_builder
 
-GameController& CardTableBuilder::Build(engine::App& app, MyOrientation orientation, TableSize::Insets insets,
-                                        engine::Node* parent) {
+inline GameController& CardTableBuilder::Build(engine::App& app, MyOrientation orientation,
+                                               TableSize::Insets insets, engine::Node* parent) {
     const bool isLandscape = orientation == MyOrientation::Landscape;
     TableSize::SetGameTableSize(orientation, insets);
-    engine::Node& host = parent ? *parent : RootLayer(app, isLandscape);
+    engine::Node& host = parent ? *parent : card_table_builder::RootLayer(app, isLandscape);
 
     engine::Node& gameTable = host.CreateChild("GameTable");
     gameTable.SetTag(RectTools::kGameTableTag);
@@ -53,11 +67,11 @@ GameController& CardTableBuilder::Build(engine::App& app, MyOrientation orientat
     gameTable.SetSize({static_cast<float>(table::ShareData::GetGameTableWidth(isLandscape)),
                        static_cast<float>(table::ShareData::GetGameTableHeight(isLandscape))});
 
-    engine::Node& cardTable = Layer(gameTable, GameController::kCardTableTag);
+    engine::Node& cardTable = card_table_builder::Layer(gameTable, GameController::kCardTableTag);
     // An invisible surface, so that a press anywhere on the table reaches the controller.
     cardTable.AddComponent<engine::Image>()->SetColor(engine::Color::Clear());
-    Layer(gameTable, GameController::kMoveCardParentTag);
-    Layer(gameTable, GameController::kHintCardParentTag);
+    card_table_builder::Layer(gameTable, GameController::kMoveCardParentTag);
+    card_table_builder::Layer(gameTable, GameController::kHintCardParentTag);
 
     auto* controller = cardTable.AddComponent<GameController>();
     controller->Init(isLandscape);

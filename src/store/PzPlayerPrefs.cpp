@@ -1,4 +1,4 @@
-#include "data/store/PzPlayerPrefs.h"
+#include "store/PzPlayerPrefs.h"
 
 #include "engine/App.h"
 #include "engine/PrefsStore.h"

@@ -1,4 +1,4 @@
-#include "data/store/GameSaveData.h"
+#include "store/GameSaveData.h"
 
 #include "engine/App.h"
 

@@ -1,4 +1,4 @@
-#include "data/store/JsonExtensions.h"
+#include "store/JsonExtensions.h"
 
 #include "engine/JsonSafe.h"
 #include "engine/Log.h"

@@ -1,7 +1,7 @@
-#include "data/store/PzPlayerPrefs.h"
 #include "engine/App.h"
 #include "engine/PrefsStore.h"
 #include "platform/core/LogLines.h"
+#include "store/PzPlayerPrefs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

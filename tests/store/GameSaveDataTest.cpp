@@ -1,7 +1,7 @@
-#include "data/store/GameSaveData.h"
-#include "data/store/PzSerialization.h"
 #include "engine/App.h"
 #include "platform/core/LogLines.h"
+#include "store/GameSaveData.h"
+#include "store/PzSerialization.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

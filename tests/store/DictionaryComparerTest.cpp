@@ -1,4 +1,4 @@
-#include "data/store/DictionaryComparer.h"
+#include "store/DictionaryComparer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "flow/messages/MessageDispatcher.h"
+#include "messages/MessageDispatcher.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include <any>
 #include <string>
 
-#include "flow/messages/Message.h"
-#include "flow/messages/MessageDispatcher.h"
-#include "flow/messages/MsgType.h"
+#include "messages/Message.h"
+#include "messages/MessageDispatcher.h"
+#include "messages/MsgType.h"
 #include "platform/core/Singleton.h"
 
 namespace flow {

@@ -1,4 +1,4 @@
-#include "flow/messages/EventManager.h"
+#include "messages/EventManager.h"
 
 namespace flow {
 

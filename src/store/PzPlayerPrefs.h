@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "data/store/RecordText.h"
 #include "platform/core/PzLog.h"
+#include "store/RecordText.h"
 
 namespace engine {
 class PrefsStore;

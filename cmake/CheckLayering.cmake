@@ -1,0 +1,18 @@
+# Fails when a source file under DIR includes a header of a folder above it.
+#   cmake -DDIR=<folder> -DFORBIDDEN="flow;screens;..." -P CheckLayering.cmake
+file(GLOB_RECURSE files "${DIR}/*.h" "${DIR}/*.cpp")
+set(pattern "#include \"(")
+string(REPLACE ";" "|" alternatives "${FORBIDDEN}")
+string(APPEND pattern "${alternatives})/")
+set(offences "")
+foreach(file ${files})
+  file(STRINGS "${file}" hits REGEX "${pattern}")
+  foreach(hit ${hits})
+    file(RELATIVE_PATH shown "${DIR}" "${file}")
+    list(APPEND offences "${shown}: ${hit}")
+  endforeach()
+endforeach()
+if(offences)
+  list(JOIN offences "\n  " text)
+  message(FATAL_ERROR "${DIR} reaches upward:\n  ${text}")
+endif()
