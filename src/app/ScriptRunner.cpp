@@ -13,9 +13,11 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
+#include "engine/input/PointerEventData.h"
 #include "engine/net/WebRequests.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace app {
 namespace {
@@ -376,15 +378,28 @@ bool ScriptRunner::Click(const std::string& path, std::string& error) {
     engine::Node* node = ClickTarget(path, error);
     if (!node) return false;
     auto* button = node->GetComponent<engine::Button>();
-    if (!button) {
-        error = node->Path() + " is not a button";
-        return false;
-    }
+    if (!button) return ClickToggle(*node, error);
     if (!node->activeInHierarchy() || !button->IsInteractable()) {
         error = node->Path() + " cannot be clicked now (hidden or not interactable)";
         return false;
     }
     button->Press();
+    Frames(1);
+    return true;
+}
+
+// A toggle flips as the pointer's click would flip it (a toggle of a group that is on stays on).
+bool ScriptRunner::ClickToggle(engine::Node& node, std::string& error) {
+    auto* toggle = node.GetComponent<engine::Toggle>();
+    if (!toggle) {
+        error = node.Path() + " is not a button or a toggle";
+        return false;
+    }
+    if (!node.activeInHierarchy() || !toggle->IsInteractable()) {
+        error = node.Path() + " cannot be clicked now (hidden or not interactable)";
+        return false;
+    }
+    toggle->OnPointerClick(engine::PointerEventData{});
     Frames(1);
     return true;
 }

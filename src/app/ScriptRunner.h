@@ -86,6 +86,7 @@ class ScriptRunner {
     // The active node at a full path, or else the one active node whose path ends with it.
     engine::Node* ClickTarget(const std::string& path, std::string& error) const;
     bool Click(const std::string& path, std::string& error);
+    bool ClickToggle(engine::Node& node, std::string& error);
     bool WriteJson(const std::filesystem::path& file, const nlohmann::json& value, std::string& error) const;
 
     engine::App& app_;

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     if (!sdl.ok) return 1;
 
     engine::App app(cl->options);
+    // An installed game and a build-tree one differ only in where these come from.
+    engine::Log::Info("resources: " + app.assetsDir().string() + ", " + app.generatedDir().string());
     StorePrefs(app, *cl);
     app::GameScene scene(app);
 

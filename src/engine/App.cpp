@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/ResourceDirs.h"
 
 namespace engine {
 namespace {
@@ -30,8 +31,11 @@ std::filesystem::path PrefsPathFor(const AppOptions& options) {
 App::App(AppOptions options) : options_(std::move(options)), random_(SeedFrom(options_)) {
     previous_ = currentApp;
     currentApp = this;
-    if (options_.assetsDir.empty()) options_.assetsDir = SOLITAIRE_DEFAULT_ASSETS_DIR;
-    if (options_.generatedDir.empty()) options_.generatedDir = SOLITAIRE_DEFAULT_GENERATED_DIR;
+    if (options_.assetsDir.empty() || options_.generatedDir.empty()) {
+        const auto dirs = ResourceDirs::Default();
+        if (options_.assetsDir.empty()) options_.assetsDir = dirs.assets;
+        if (options_.generatedDir.empty()) options_.generatedDir = dirs.generated;
+    }
     if (!options_.dataDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options_.dataDir, ec);

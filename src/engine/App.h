@@ -44,8 +44,8 @@ class PrefsStore;
 struct AppOptions {
     std::filesystem::path dataDir;       // the persistent data folder; empty: none (prefs in memory)
     std::filesystem::path prefsFile;     // empty: <dataDir>/prefs.sqlite, or in memory without a data dir
-    std::filesystem::path assetsDir;     // empty: the packaged assets of this build
-    std::filesystem::path generatedDir;  // empty: the generated art and sounds of this build
+    std::filesystem::path assetsDir;     // empty: the installed ones, else this build's (ResourceDirs)
+    std::filesystem::path generatedDir;  // empty: the installed ones, else this build's
     std::optional<DateTime> now;         // fixes the local clock at start
     std::optional<std::uint64_t> seed;   // fixes every random draw
     Screen screen;

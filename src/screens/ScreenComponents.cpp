@@ -15,9 +15,23 @@
 #include "screens/UIGame.h"
 #include "screens/UILoadingScene.h"
 #include "screens/WideScreenAdaptation.h"
+#include "screens/dialogs/FitInParent.h"
+#include "screens/dialogs/PzAdBreak.h"
+#include "screens/dialogs/PzQuitWindow.h"
+#include "screens/dialogs/ToggleGraphic.h"
 #include "screens/dialogs/ToggleGroupExtension.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UITipGame.h"
+#include "screens/dialogs/UITipGetCoins.h"
+#include "screens/dialogs/UITipGetGift.h"
+#include "screens/dialogs/UITipLanguage.h"
+#include "screens/dialogs/UITipNoMoreMove.h"
+#include "screens/dialogs/UITipOption.h"
+#include "screens/dialogs/UITipRate.h"
+#include "screens/dialogs/UITipStatistics.h"
+#include "screens/dialogs/UITipStatisticsSure.h"
+#include "screens/dialogs/UITipVideoOpen.h"
 
 namespace screens {
 namespace {
@@ -63,8 +77,9 @@ void AddDialog(Node& n, const json& fields, PrefabContext& context) {
     ReadAnims(*n.AddComponent<T>(), fields, context);
 }
 
+template <class T = UIFloatDialog>
 void AddFloatDialog(Node& n, const json& fields, PrefabContext& context) {
-    auto* dialog = n.AddComponent<UIFloatDialog>();
+    UIFloatDialog* dialog = n.AddComponent<T>();
     ReadAnims(*dialog, fields, context);
     context.Defer([root = context.root().Weak(), weak = dialog->Weak<UIFloatDialog>(),
                    paths = Paths(fields, "closeButtons")] {
@@ -101,6 +116,31 @@ void AddFullScreen(Node& n, const json& fields) {
     fit->matchSafeArea = F::Bool(fields, "matchSafeArea", true);
 }
 
+// The game menu, options, language, statistics, rating, no-more-moves and notice pop-ups, and the
+// in-house library's quit window and ad-break notice.
+void RegisterPopUps() {
+    using engine::PrefabLoader;
+    PrefabLoader::Register("UITipGame", AddFloatDialog<UITipGame>);
+    PrefabLoader::Register("UITipOption", AddFloatDialog<UITipOption>);
+    PrefabLoader::Register("UITipLanguage", AddFloatDialog<UITipLanguage>);
+    PrefabLoader::Register("UITipStatistics", AddFloatDialog<UITipStatistics>);
+    PrefabLoader::Register("UITipStatisticsSure", AddFloatDialog<UITipStatisticsSure>);
+    PrefabLoader::Register("UITipRate", AddFloatDialog<UITipRate>);
+    PrefabLoader::Register("UITipNoMoreMove", AddFloatDialog<UITipNoMoreMove>);
+    PrefabLoader::Register("UITipGetGift", AddFloatDialog<UITipGetGift>);
+    PrefabLoader::Register("UITipGetCoins", AddFloatDialog<UITipGetCoins>);
+    PrefabLoader::Register("UITipVideoOpen", AddFloatDialog<UITipVideoOpen>);
+    PrefabLoader::Register("PzQuitWindow", [](Node& n, const json&) { n.AddComponent<PzQuitWindow>(); });
+    PrefabLoader::Register("PzAdBreak", [](Node& n, const json&) { n.AddComponent<PzAdBreak>(); });
+    PrefabLoader::Register("ToggleGraphic", [](Node& n, const json&) { n.AddComponent<ToggleGraphic>(); });
+    PrefabLoader::Register("FitInParent", [](Node& n, const json& fields) {
+        auto* fit = n.AddComponent<FitInParent>();
+        fit->margin = F::Float(fields, "margin", fit->margin);
+        fit->shrinkHeight = F::Bool(fields, "shrinkHeight", fit->shrinkHeight);
+        fit->minHeight = F::Float(fields, "minHeight", fit->minHeight);
+    });
+}
+
 }  // namespace
 
 void ScreenComponents::Register() {
@@ -110,7 +150,7 @@ void ScreenComponents::Register() {
         n.AddComponent<UIButton>()->interactable = F::Bool(fields, "interactable", true);
     });
     PrefabLoader::Register("UIDialog", AddDialog<UIDialog>);
-    PrefabLoader::Register("UIFloatDialog", AddFloatDialog);
+    PrefabLoader::Register("UIFloatDialog", AddFloatDialog<>);
     PrefabLoader::Register("UIGame", AddDialog<UIGame>);
     PrefabLoader::Register("UIControl", [](Node& n, const json&) { n.AddComponent<UIControl>(); });
     PrefabLoader::Register("UILoadingScene", [](Node& n, const json&) { n.AddComponent<UILoadingScene>(); });
@@ -122,6 +162,7 @@ void ScreenComponents::Register() {
     PrefabLoader::Register("WideScreenAdaptation", AddWideScreen);
     PrefabLoader::Register("BgParentAdapting",
                            [](Node& n, const json&) { n.AddComponent<BgParentAdapting>(); });
+    RegisterPopUps();
     PrefabLoader::Register("FullScreenSprite", AddFullScreen<FullScreenSprite>);
     PrefabLoader::Register("FullScreenTextureTile", AddFullScreen<FullScreenTextureTile>);
 }

@@ -18,7 +18,11 @@
 #include "screens/UILoadingScene.h"
 #include "screens/UISpritePool.h"
 #include "screens/dialogs/DialogTemplate.h"
+#include "screens/dialogs/PzQuitWindow.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UITipGetGift.h"
+#include "screens/dialogs/UITipNoMoreMove.h"
+#include "screens/dialogs/UITipStatistics.h"
 
 namespace screens {
 namespace {
@@ -49,6 +53,7 @@ float UIControl::RateFor(float aspect) {
 void UIControl::PlayAudio(const std::string& clipname) {
     auto* setting = data::DataSetting::Instance();
     if (!setting || !setting->GetGameSound()) return;
+    engine::Log::Debug("PlayAudio " + clipname);
     if (auto* sound = SoundManager::Instance()) sound->PlaySound(clipname);
 }
 
@@ -157,11 +162,10 @@ void UIControl::ShowTipRate(bool playAni) {
 }
 void UIControl::ShowTipGetGift(int reward, pz::Callback<> closecallback, bool playAni) {
     ShowTip(uiTipGetGift, "UITipGetGift", playAni, [&](UIFloatDialog& dialog) {
-        if (auto* text = dialog.node().FindDeep("textGift"))
-            if (auto* label = text->GetComponent<engine::Text>())
-                label->SetText("+" + std::to_string(reward));
-        if (auto* statistics = data::DataStatistics::Instance()) statistics->SetCoin(reward);
-        dialog.afterCloseCallback = std::move(closecallback);
+        auto* gift = dynamic_cast<UITipGetGift*>(&dialog);
+        if (!gift) return;
+        gift->SetGiftText(reward);
+        gift->SetCloseCallback(std::move(closecallback));
     });
 }
 void UIControl::ShowTipVideoOpen(bool playAni) {
@@ -185,11 +189,13 @@ void UIControl::ShowTipDailyGift(bool playAni) {
 void UIControl::ShowTipDailyGuide(bool playAni) {
     ShowTip(uiTipDailyGuide, "UITipDailyGuide", playAni);
 }
-// The arguments of the theme and no-more-moves pop-ups belong to their own dialog types, which come
-// with those screens; until then their templates do not exist and the launchers show nothing.
-void UIControl::ShowTipNoMoreMove(bool /*canUse*/, bool playAni) {
-    ShowTip(uiTipNoMoreMove, "UITipNoMoreMoveVideoGet", playAni);
+void UIControl::ShowTipNoMoreMove(bool canUse, bool playAni) {
+    ShowTip(uiTipNoMoreMove, "UITipNoMoreMoveVideoGet", playAni, [canUse](UIFloatDialog& dialog) {
+        if (auto* offer = dynamic_cast<UITipNoMoreMove*>(&dialog)) offer->canUseMagicWand = canUse;
+    });
 }
+// The arguments of the theme pop-ups belong to their own dialog types, which come with those screens;
+// until then their templates do not exist and the launchers show nothing.
 void UIControl::ShowTipGame(bool playAni) {
     ShowTip(uiTipGame, "UITipGame", playAni);
 }
@@ -255,7 +261,17 @@ void UIControl::SetTipDailyState(bool, bool, bool) {
 }
 
 void UIControl::RefreshAfterResetData() {
-    // The statistics dialog rewrites its own texts when it is open; nothing to do while it is not.
+    if (auto* statistics = dynamic_cast<UITipStatistics*>(uiTipStatistics.Get())) statistics->SetText();
+}
+
+void UIControl::ShowQuitWindow() {
+    engine::Node* layer = canvasAd.Get();
+    if (!layer) return;
+    std::vector<PzQuitWindow*> open;
+    layer->GetComponentsInChildren<PzQuitWindow>(open);
+    for (PzQuitWindow* window : open)
+        if (!window->node().isDestroying()) return;
+    if (PzQuitWindow* window = PzFloatDialog::Create<PzQuitWindow>(*layer)) window->Show(false);
 }
 
 // ---- themes

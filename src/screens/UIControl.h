@@ -94,6 +94,8 @@ class UIControl : public engine::Component {
     void InitTipWinDailyGift();
     void SetTipDailyState(bool showFinishAni, bool showChest, bool isWinDaily);
     void RefreshAfterResetData();
+    // The plain quit confirmation over the ad layer, unless one is open already.
+    void ShowQuitWindow();
 
     // ---- themes
     void SetThemeList();

@@ -23,6 +23,7 @@
 #include "messages/EventManager.h"
 #include "screens/UIControl.h"
 #include "screens/UISpritePool.h"
+#include "screens/dialogs/DialogServices.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
@@ -68,6 +69,7 @@ void UIGame::OnDestroy() {
     if (auto* events = flow::EventManager::Instance()) {
         events->RemoveListener(flow::MsgType::Game_Card_Move, moveListener_);
         events->RemoveListener(flow::MsgType::UI_MagicWand_VideoUse, wandListener_);
+        events->RemoveListener(flow::MsgType::UI_MagicWand_Use, wandUseListener_);
     }
 }
 
@@ -118,6 +120,10 @@ void UIGame::Start() {
     if (auto* events = flow::EventManager::Instance())
         wandListener_ = events->AddListener(flow::MsgType::UI_MagicWand_VideoUse,
                                             [this](const flow::Message& m) { OnMagicWandVideoUse(m); });
+    // The wand taken without a video lifts the card the same way.
+    if (auto* events = flow::EventManager::Instance())
+        wandUseListener_ = events->AddListener(flow::MsgType::UI_MagicWand_Use,
+                                               [this](const flow::Message& m) { OnMagicWandVideoUse(m); });
     // The controller hears the table's pointer events on the card table, so it lives there.
     if (engine::Node* table = cardTable_.Get()) {
         auto* controller = table->GetComponent<flow::GameController>();
@@ -380,11 +386,6 @@ bool UIGame::TemplateExists(const char* name) {
 }
 
 void UIGame::BtnShowTipGame() {
-    // Until the game menu ships, its button deals the next game itself.
-    if (!TemplateExists("UITipGame")) {
-        if (!IsAutoPlay()) StartGame();
-        return;
-    }
     if (UIControl* router = UIControl::gUIControl()) router->ShowTipGame(true);
 }
 
@@ -428,7 +429,7 @@ void UIGame::BackKey() {
     const std::size_t floating = router ? router->OpenDialogsUnder("CanvasFloat").size() : 0;
     const std::size_t ads = router ? router->OpenDialogsUnder("CanvasAd").size() : 0;
     engine::Log::Info("uiList.Length " + std::to_string(floating) + " uiList2.Length " + std::to_string(ads));
-    if (floating == 0 && ads == 0) engine::Log::Info("quit confirmation asked of the ad policy");
+    if (floating == 0 && ads == 0) DialogServices::Current().ShowQuit();
 }
 
 // ---- card moves and the win
@@ -492,8 +493,13 @@ void UIGame::FinishDailyChallenge() {
 
 engine::Routine UIGame::WinDialogAfterDelay() {
     co_await engine::Wait(kWinDialogDelay);
-    UIControl* router = UIControl::gUIControl();
-    if (router) router->ShowTipWin(true);
+    if (UIControl* router = UIControl::gUIControl()) {
+        // The rating prompt opens the win dialog itself when it closes.
+        if (DialogServices::Current().IsShowRate())
+            router->ShowTipRate(true);
+        else
+            router->ShowTipWin(true);
+    }
     SetActive(mMask, false);
     // Until the win dialog ships, the table waits for the next game as the dialog would leave it.
     if (!TemplateExists("UITipWin")) SetGameEnd();

@@ -168,7 +168,7 @@ class UIGame : public UIDialog {
 
     engine::WeakRef<engine::Node> cardTable_;
     engine::WeakRef<engine::Node> topBar_, bottomBar_, toggleButton_;
-    flow::ListenerId moveListener_, wandListener_;
+    flow::ListenerId moveListener_, wandListener_, wandUseListener_;
 };
 
 }  // namespace screens

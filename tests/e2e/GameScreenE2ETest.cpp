@@ -191,12 +191,15 @@ TEST_F(GameScreenE2E, TurningToLandscapeLaysTheTableOutAgain) {
 }
 
 TEST_F(GameScreenE2E, BackKeyWithNoDialogOpenAsksForTheQuitWindowAndKeepsPlaying) {
-    ASSERT_EQ(session.Run({kLoaded, "key back", "wait 0.2", "dump after"}), 0);
+    ASSERT_EQ(
+        session.Run({kLoaded, "key back", "wait 0.2", "dump after", "key back", "wait 0.2", "dump again"}),
+        0);
     EXPECT_TRUE(session.LogContains("uiList.Length 0 uiList2.Length 0"));
-    EXPECT_TRUE(session.LogContains("quit confirmation asked of the ad policy"));
     const auto after = session.Dump("after");
-    EXPECT_EQ(after["dialogs"], nlohmann::json::array({"UIGame"}));
+    EXPECT_EQ(after["dialogs"], nlohmann::json::array({"UIGame", "PzQuitWindow"}));
     EXPECT_EQ(after["state"], 2);
+    // The back key then closes the quit window, not the game.
+    EXPECT_EQ(session.Dump("again")["dialogs"], nlohmann::json::array({"UIGame"}));
 }
 
 TEST_F(GameScreenE2E, BackgroundSavesAndTheNextLaunchResumes) {

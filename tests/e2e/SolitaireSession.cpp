@@ -68,4 +68,10 @@ bool SolitaireSession::LogContains(const std::string& text) const {
     return log_.find(text) != std::string::npos;
 }
 
+int SolitaireSession::LogCount(const std::string& text) const {
+    int count = 0;
+    for (auto at = log_.find(text); at != std::string::npos; at = log_.find(text, at + text.size())) ++count;
+    return count;
+}
+
 }  // namespace e2e

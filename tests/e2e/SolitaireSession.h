@@ -36,6 +36,9 @@ class SolitaireSession {
     static bool WindowAvailable();
     [[nodiscard]] nlohmann::json Dump(const std::string& name) const;
     [[nodiscard]] bool LogContains(const std::string& text) const;
+    [[nodiscard]] const std::string& Log() const { return log_; }
+    // How many times the last run's log holds the text.
+    [[nodiscard]] int LogCount(const std::string& text) const;
     [[nodiscard]] std::filesystem::path File(const std::string& name) const {
         return dataDir_.parent_path() / name;
     }

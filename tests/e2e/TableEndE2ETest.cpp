@@ -18,8 +18,13 @@ constexpr const char* kAutoPlay = "click UIControl/Canvas/UIGame/BtnAutoPlay";
 constexpr const char* kHint = "click UIControl/Canvas/UIGame/BottomBar/BtnHint";
 constexpr const char* kUndo = "click UIControl/Canvas/UIGame/BottomBar/BtnUndo";
 constexpr const char* kNoMoreMove = "Game_NoMoreMove";
-// The offer's dialog comes with the other pop-ups; until then the screen asks for it and plays on.
-constexpr const char* kOfferAsked = "template not found: Prefabs/UITipNoMoreMoveVideoGet";
+constexpr const char* kOffer = "UITipNoMoreMoveVideoGet";
+
+bool OfferOpen(const nlohmann::json& dump) {
+    for (const auto& name : dump["dialogs"])
+        if (name == kOffer) return true;
+    return false;
+}
 
 class TableEndE2E : public ::testing::Test {
   protected:
@@ -181,9 +186,12 @@ SavedGame AceBuried() {
 TEST_F(TableEndE2E, AnAutoCompleteWithNothingLeftToPlayHandsTheTableBackToThePlayer) {
     AceBuried().StoreIn(session);
     const std::string king = std::to_string(CardId(1, 13));
+    // Nothing the hints know of is left, so the no-more-moves offer opens; the player declines it.
     ASSERT_EQ(session.Run({kRestored, kAutoPlay, "wait 2", "dump stopped", kUndo, "wait 0.8", "dump undone",
+                           "click UITipNoMoreMoveVideoGet/Fit/Panel/Header/closeButton", "wait 0.6",
                            "tap-card " + king, "wait 0.8", "dump played"}),
-              0);
+              0)
+        << session.Log();
     EXPECT_TRUE(session.LogContains("AutoComplete: no card to play and nothing to draw, stopped"));
     const auto stopped = session.Dump("stopped");
     EXPECT_FALSE(stopped["autoPlay"]);
@@ -191,6 +199,7 @@ TEST_F(TableEndE2E, AnAutoCompleteWithNothingLeftToPlayHandsTheTableBackToThePla
     EXPECT_EQ(stopped["state"], 2);
     EXPECT_EQ(Table{stopped}.Count(8), 13u) << "the King of hearts was drawn and played";
     EXPECT_EQ(stopped["step"], 42);
+    EXPECT_TRUE(OfferOpen(stopped));
 
     // The King went up without an undo record; undoing its draw would pull it back off the foundation.
     const auto undone = session.Dump("undone");
@@ -209,8 +218,8 @@ TEST_F(TableEndE2E, HintOnAStuckTableOpensTheNoMoreMovesOffer) {
     Stuck(0, false).StoreIn(session);
     ASSERT_EQ(session.Run({kRestored, kHint, "wait 0.5", "dump after"}), 0);
     EXPECT_TRUE(session.LogContains(kNoMoreMove));
-    EXPECT_TRUE(session.LogContains(kOfferAsked));
     const auto after = session.Dump("after");
+    EXPECT_TRUE(OfferOpen(after));
     EXPECT_EQ(after["state"], 2);
     EXPECT_EQ(after["hints"].size(), 0u) << "there is nothing to show";
     EXPECT_EQ(after["step"], 40);
@@ -224,7 +233,7 @@ TEST_F(TableEndE2E, TheLastMoveLeavingNothingToPlayOpensTheNoMoreMovesOffer) {
     EXPECT_EQ(FoundationCards(Table{after}), 1u) << "the Ace went up";
     EXPECT_EQ(after["step"], 41);
     EXPECT_TRUE(session.LogContains(kNoMoreMove));
-    EXPECT_TRUE(session.LogContains(kOfferAsked));
+    EXPECT_TRUE(OfferOpen(after));
     EXPECT_EQ(after["state"], 2);
 }
 
@@ -232,8 +241,9 @@ TEST_F(TableEndE2E, AStuckTableWithCardsInTheStockIsNotOffered) {
     Stuck(1, false).StoreIn(session);
     ASSERT_EQ(session.Run({kRestored, kHint, "wait 0.5", "dump after"}), 0);
     EXPECT_FALSE(session.LogContains(kNoMoreMove));
-    EXPECT_FALSE(session.LogContains(kOfferAsked));
-    EXPECT_EQ(Table{session.Dump("after")}.Count(SavedGame::kStock), 1u);
+    const auto after = session.Dump("after");
+    EXPECT_FALSE(OfferOpen(after));
+    EXPECT_EQ(Table{after}.Count(SavedGame::kStock), 1u);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(WindowE2E, APlayerPlaysInTheWindowWithTheMouseAndClosingSavesTheGame) {
     EXPECT_EQ(Table{drawn}.Count(14), 23u);
     EXPECT_EQ(Table{drawn}.Count(11), 1u);
     EXPECT_EQ(drawn["step"], 1);
-    EXPECT_TRUE(session.LogContains("quit confirmation asked of the ad policy")) << "Escape is the back key";
+    EXPECT_TRUE(session.LogContains("uiList.Length 0 uiList2.Length 0")) << "Escape is the back key";
 
     // The window's own renderer drew the felt and the cards.
     SDL_Surface* picture = IMG_Load(shot.c_str());

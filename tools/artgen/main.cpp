@@ -3,7 +3,9 @@
 //   UI.{json,png}              card backs, thumbnails, icons, panels
 //   Textures/Bg.json, Bg01.png... one page per table background, loaded one at a time
 // Usage: artgen OUT_DIR [--preview DIR]
+//        artgen --icons DIR NAME    the application icon in the hicolor theme under DIR, as NAME.png
 
+#include "AppIcon.h"
 #include "AtlasPacker.h"
 #include "CardArt.h"
 #include "Preview.h"
@@ -29,8 +31,15 @@ bool WriteAtlas(artgen::AtlasPacker& atlas, const std::filesystem::path& dir, co
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: artgen OUT_DIR [--preview DIR]\n");
+        std::fprintf(stderr, "usage: artgen OUT_DIR [--preview DIR] | artgen --icons DIR NAME\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--icons") {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: artgen --icons DIR NAME\n");
+            return 2;
+        }
+        return artgen::AppIcon::WriteTheme(argv[2], argv[3]) ? 0 : 1;
     }
     const auto start = std::chrono::steady_clock::now();
     const std::filesystem::path out = argv[1];

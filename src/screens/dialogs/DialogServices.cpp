@@ -1,0 +1,77 @@
+#include "screens/dialogs/DialogServices.h"
+
+#include <fmt/format.h>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "screens/UIControl.h"
+
+namespace screens {
+namespace {
+
+struct InstalledServices {
+    std::shared_ptr<DialogServices> services;
+};
+
+DialogServices& LoggingServices() {
+    static DialogServices services;  // stateless, so one for every app is fine
+    return services;
+}
+
+}  // namespace
+
+DialogServices& DialogServices::Current() {
+    engine::App* app = engine::App::Current();
+    if (!app) return LoggingServices();
+    const auto& installed = app->Service<InstalledServices>().services;
+    return installed ? *installed : LoggingServices();
+}
+
+void DialogServices::Install(std::shared_ptr<DialogServices> services) {
+    if (engine::App* app = engine::App::Current())
+        app->Service<InstalledServices>().services = std::move(services);
+}
+
+void DialogServices::NotInstalled(std::string_view call, const std::string& detail) {
+    engine::Log::Info(fmt::format("{} {}: not installed", call, detail));
+}
+
+bool DialogServices::IsVideoReady() {
+    NotInstalled("IsVideoReady", "(no ad core, not ready)");
+    return false;
+}
+
+void DialogServices::ShowRewardedVideo(pz::Callback<bool>) {
+    NotInstalled("ShowRewardedVideo", "(no ad core, no video)");
+}
+
+void DialogServices::ShowSmartInterstitial(int gamesPlayed) {
+    NotInstalled("ShowSmartInterstitial", std::to_string(gamesPlayed));
+}
+
+void DialogServices::OnEvent(const std::string& name) {
+    NotInstalled("OnEvent", name);
+}
+
+void DialogServices::MagicWandVideoStep(const std::string& step) {
+    NotInstalled("MagicWandVideoStep", step);
+}
+
+bool DialogServices::IsShowRate() {
+    NotInstalled("RateController.IsShowRate", "(no rating controller, none due)");
+    return false;
+}
+
+void DialogServices::Rate(int stars, const std::string& storeId) {
+    NotInstalled("RateController.Rate", std::to_string(stars) + " \"" + storeId + "\"");
+}
+
+void DialogServices::SetNotificationsEnabled(bool enabled) {
+    NotInstalled("SetNotificationsEnabled", enabled ? "True" : "False");
+}
+
+void DialogServices::ShowQuit() {
+    if (UIControl* router = UIControl::gUIControl()) router->ShowQuitWindow();
+}
+
+}  // namespace screens
