@@ -11,3 +11,5 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+# The local HTTP peers of the tests (Debian builds the library as a shared object).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

@@ -41,7 +41,7 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--headless] [--script FILE] [--benchmark]\n";
+           "                 [--config-url URL] [--headless] [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -128,6 +128,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (arg == "--config-url") {
+            // Checked where it is fetched: https, or http to this machine.
+            if (v->empty()) {
+                error = "--config-url wants an address";
+                return std::nullopt;
+            }
+            cl.options.remoteSettingsUrl = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

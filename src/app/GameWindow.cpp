@@ -74,9 +74,16 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_, app_);
     // Stepping aside on the desktop is minimising; the window events then pause the game.
     app_.Service<engine::PlatformServices>().SetMoveToBack([this] { SDL_MinimizeWindow(window_); });
+    // A result from another thread (a web request) wakes a window asleep on its event queue.
+    app_.mainThread().SetWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
 }
 
 GameWindow::~GameWindow() {
+    app_.mainThread().SetWakeUp(nullptr);
     app_.Service<engine::PlatformServices>().SetMoveToBack(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);

@@ -2,14 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include "ads/config/AdConfig.h"
 #include "app/HarnessGame.h"
+#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/net/WebRequests.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -250,6 +255,11 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
             app_.screen().height = height;
         }
         Frames(1);
+    } else if (cmd == "settle") {
+        double s = kDefaultSettleSeconds;
+        if (w.size() > 2 || (w.size() == 2 && (!ToNumber(w[1], s) || s < 0 || s > 3600)))
+            return error = "settle takes at most one argument, seconds of real time up to an hour", false;
+        Settle(s);
     } else if (cmd == "quit") {
         if (!want(0)) return false;
         quit_ = true;
@@ -265,6 +275,27 @@ void ScriptRunner::Frames(int n) {
 
 void ScriptRunner::Wait(double seconds) {
     Frames(int(std::lround(seconds / kFrame)));
+}
+
+bool ScriptRunner::Settle(double seconds) {
+    auto& requests = app_.Service<engine::WebRequests>();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty();
+        if (!busy) return true;
+        if (std::chrono::steady_clock::now() >= until) {
+            engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
+                                             requests.InFlight(), seconds));
+            return false;
+        }
+        if (hooks_.settleStep) {
+            hooks_.settleStep();
+        } else if (!app_.mainThread().empty()) {
+            app_.mainThread().Pump();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 }
 
 void ScriptRunner::SendPointer(Hooks::Pointer phase, engine::Vector2 p) {
@@ -398,7 +429,24 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectButtons(app_.persistentRoot(), buttons);
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    out["adConfig"] = AdConfigDump();
     return out;
+}
+
+nlohmann::json ScriptRunner::AdConfigDump() const {
+    // Found, not created: a dump changes nothing.
+    const auto* config = app_.FindObjectOfType<pz::AdConfig>(true);
+    if (!config) return nullptr;
+    return {{"isInit", config->isInit},
+            {"ready", config->ready()},
+            {"mode", config->remoteConfig ? int(config->remoteConfig->GetMode()) : 0},
+            {"providers", config->providers},
+            {"showBanner", config->showBanner},
+            {"showInterstitial", config->showInterstitial},
+            {"showRewardedVideo", config->showRewardedVideo},
+            {"show_interval", config->show_interval},
+            {"show_cd", config->show_cd},
+            {"forChildAge", config->forChildAge}};
 }
 
 nlohmann::json ScriptRunner::PrefsDump() const {

@@ -8,6 +8,7 @@
 //   mark NAME               (the benchmark reports the frames from here to the next mark on their own)
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
+//   settle [SECONDS]        (until no web request is in flight and nothing waits for the main thread)
 //
 // Coordinates are window pixels with the origin at the top left. tap-card and drag-card press where the
 // card itself takes the pointer; click takes a full node path or a path suffix that names exactly one
@@ -47,6 +48,10 @@ class ScriptRunner {
         std::function<void()> backKey;
         std::function<void(bool toBackground)> background;
         std::function<void(int width, int height)> resize;
+        // One turn of `settle`. Unset (headless), it runs what other threads handed the main thread
+        // without a frame, so the virtual clock stands still while the network answers; the window
+        // app runs a real frame.
+        std::function<void()> settleStep;
     };
 
     ScriptRunner(engine::App& app, Hooks hooks) : app_(app), hooks_(std::move(hooks)) {}
@@ -61,14 +66,19 @@ class ScriptRunner {
     // The dump's generic part: open dialogs are the game's; texts of every active text node by path.
     [[nodiscard]] nlohmann::json Dump() const;
     [[nodiscard]] nlohmann::json PrefsDump() const;
+    // The remote configuration as parsed (null before it exists).
+    [[nodiscard]] nlohmann::json AdConfigDump() const;
 
     static constexpr float kFrame = 1.f / 60.f;
     // The longest wait one line may ask for: a day of game time.
     static constexpr double kMaxWaitSeconds = 86400;
+    static constexpr double kDefaultSettleSeconds = 10;
 
   private:
     void Frames(int n);
     void Wait(double seconds);
+    // Waits, in real time, for at most `seconds`: answers whether everything settled.
+    bool Settle(double seconds);
     void SendPointer(Hooks::Pointer phase, engine::Vector2 p);
     void ToBackground(bool toBackground);
     void Press(engine::Vector2 p);

@@ -72,6 +72,7 @@ int PlayScriptInWindow(app::GameWindow& window, engine::App& app, const app::Gam
         window.PushWindowEvent(away ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED);
     };
     hooks.resize = [&window](int w, int h) { window.SetSize(w, h); };
+    hooks.settleStep = [&window] { window.Frame(); };
     app::ScriptRunner runner(app, hooks);
     std::string error;
     const bool ok = runner.RunFile(script, error);

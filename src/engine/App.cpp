@@ -56,9 +56,11 @@ App::~App() {
     persistentRoot_->CallOnDestroyRecursive();
     sceneRoot_.reset();
     persistentRoot_.reset();
+    mainThread_.Clear();  // results nobody is left to hear
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
-    prefs_.reset();                                           // writes what is still pending
+    mainThread_.Clear();
+    prefs_.reset();  // writes what is still pending
     currentApp = previous_;
 }
 
@@ -79,6 +81,7 @@ void App::Step(float dt) {
     clock_.BeginFrame(dt);
     changedInFrame_ = false;
     if (frameWantedAt_ <= clock_.time() + 1e-6) frameWantedAt_ = kNever;  // this is the frame asked for
+    mainThread_.Pump();
     RunHooks(FramePhase::Input);
     RunStarts();
     RunFixedSteps();
@@ -110,7 +113,9 @@ double App::IdleFor() const {
         const Component* c = w.Get();
         return c && !c->started_ && c->isActiveAndEnabled();
     };
-    if (changedInFrame_ || std::any_of(pendingStarts_.begin(), pendingStarts_.end(), canStart)) return 0;
+    if (changedInFrame_ || !mainThread_.empty() ||
+        std::any_of(pendingStarts_.begin(), pendingStarts_.end(), canStart))
+        return 0;
     const double now = clock_.time();
     double wake = frameWantedAt_;
     for (const Component* c : components_)

@@ -4,7 +4,8 @@
 // fresh world per test. The app of the current thread is App::Current().
 //
 // One frame (Step):
-//   1. the clock advances; pending input is delivered (frame hooks, phase Input)
+//   1. the clock advances; work posted by other threads runs (the main-thread queue); pending input is
+//      delivered (frame hooks, phase Input)
 //   2. components added since the last frame get Start
 //   3. fixed steps at 50 Hz: FixedUpdate, then routines waiting for the fixed step
 //   4. Update on every active component
@@ -34,6 +35,7 @@
 #include "engine/Node.h"
 #include "engine/RandomSource.h"
 #include "engine/Screen.h"
+#include "engine/net/MainThreadQueue.h"
 
 namespace engine {
 
@@ -47,7 +49,8 @@ struct AppOptions {
     std::optional<DateTime> now;         // fixes the local clock at start
     std::optional<std::uint64_t> seed;   // fixes every random draw
     Screen screen;
-    std::string language;  // device language code for a first start; empty: from the environment
+    std::string language;           // device language code for a first start; empty: from the environment
+    std::string remoteSettingsUrl;  // where the engine's remote settings come from; empty: the game's own
 };
 
 class App {
@@ -84,8 +87,8 @@ class App {
     // move until then: a timer kept in Update, a change that shows at the next fixed step.
     void RequestFrameIn(double seconds);
     // After a frame: how long the app can do without another one unless input arrives. 0 while it is
-    // busy (it changed this frame, a routine waits for frames, a condition or a fixed step, components
-    // wait to start); infinity when only input can change anything.
+    // busy (it changed this frame, other threads handed it work, a routine waits for frames, a condition or
+    // a fixed step, components wait to start); infinity when only input can change anything.
     [[nodiscard]] double IdleFor() const;
 
     // ---- services
@@ -94,6 +97,8 @@ class App {
     LocalDateTime& localTime() { return localTime_; }
     RandomSource& random() { return random_; }
     PrefsStore& prefs();
+    // Where other threads hand work to the main thread; pumped at the start of every frame.
+    MainThreadQueue& mainThread() { return mainThread_; }
     Screen& screen() { return options_.screen; }
     [[nodiscard]] const std::filesystem::path& assetsDir() const { return options_.assetsDir; }
     [[nodiscard]] const std::filesystem::path& generatedDir() const { return options_.generatedDir; }
@@ -187,6 +192,7 @@ class App {
     LocalDateTime localTime_{clock_};
     RandomSource random_;
     std::unique_ptr<PrefsStore> prefs_;
+    MainThreadQueue mainThread_;  // outlives the services, whose workers may still post while they stop
     double fixedAccumulator_ = 0;
     std::uint64_t lastNodeId_ = 0;
     bool quitRequested_ = false;

@@ -1,5 +1,6 @@
 #include "screens/UILoadingScene.h"
 
+#include "ads/config/RemoteConfigStartup.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
@@ -92,8 +93,11 @@ engine::Routine UILoadingScene::LoadRoutine() {
             router->SetThemeBg(router->themeList[std::size_t(theme)][2]);
     }
     co_await engine::NextFrame();
-    // The ad policy and the game's analytics start here once they are part of the game.
+    // The ad policy and the game's analytics start here once they are part of the game; until then
+    // the in-house library's remote configuration starts on its own.
     SetText(78);
+    engine::Log::Info("Loading: the in-house library's remote configuration");
+    pz::RemoteConfigStartup::Start();
     co_await engine::NextFrame();
     SetText(79);
     co_await engine::NextFrame();

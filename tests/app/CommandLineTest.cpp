@@ -36,6 +36,8 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
         {"--pref", "=1"},
         {"--screen"},
         {"--frobnicate", "1"},
+        {"--config-url", ""},
+        {"--config-url"},
     };
     for (const auto& args : refused) {
         std::string error;
@@ -49,7 +51,8 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
 TEST(CommandLine, TakesWellFormedValues) {
     std::string error;
     const auto cl = Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
-                           "18446744073709551615", "--pref", "a=b=c", "--headless"},
+                           "18446744073709551615", "--pref", "a=b=c", "--config-url",
+                           "http://127.0.0.1:9/c.json", "--headless"},
                           error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->options.screen.width, 1080);
@@ -60,6 +63,7 @@ TEST(CommandLine, TakesWellFormedValues) {
     EXPECT_EQ(cl->options.seed, 18446744073709551615ull);
     ASSERT_EQ(cl->prefs.size(), 1u);
     EXPECT_EQ(cl->prefs[0].second, "b=c");
+    EXPECT_EQ(cl->options.remoteSettingsUrl, "http://127.0.0.1:9/c.json");
     EXPECT_FALSE(cl->help);
 }
 

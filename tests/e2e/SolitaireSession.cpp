@@ -36,6 +36,7 @@ int SolitaireSession::Run(const std::vector<std::string>& lines) {
                " --data-dir '" + dataDir_.string() + "' --script '" + script.string() + "'";
     if (!screen_.empty()) command += " --screen " + screen_;
     for (const auto& [key, value] : prefs_) command += " --pref '" + key + "=" + value + "'";
+    for (const auto& argument : arguments_) command += " '" + argument + "'";
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;

@@ -28,6 +28,10 @@ class SolitaireSession {
     void SetNow(std::string now) { now_ = std::move(now); }
     // Later runs start on a device of that screen size (pixels) instead of the default phone.
     void SetScreen(int width, int height) { screen_ = std::to_string(width) + "x" + std::to_string(height); }
+    // Later runs also pass these arguments (each one quoted; the test's own addresses, no quotes in them).
+    void AddArguments(const std::vector<std::string>& arguments) {
+        arguments_.insert(arguments_.end(), arguments.begin(), arguments.end());
+    }
     // Later runs open the game's window on a virtual display instead of running headless.
     void InWindow() { window_ = true; }
     // Whether a virtual display can be had here (xvfb-run on the PATH).
@@ -49,6 +53,7 @@ class SolitaireSession {
     std::string now_ = "2026-03-02T10:00:00";
     std::string screen_;
     std::vector<std::pair<std::string, std::string>> prefs_;
+    std::vector<std::string> arguments_;
 };
 
 // The built game under test, named on the test program's command line.
