@@ -56,6 +56,25 @@ void FrameStats::NoteInteractiveFrame(double updateMs, double drawMs) {
         longest_ = {long(all_.update.size()), updateMs, drawMs};
 }
 
+// Which frames a pop-up or a move made slow: the slowest once interactive, listed by frame.
+std::string FrameStats::SlowestFrames() const {
+    std::vector<std::size_t> frames;
+    for (auto i = std::size_t(interactiveFrame_ - 1); i < all_.update.size(); ++i) frames.push_back(i);
+    auto total = [&](std::size_t i) { return all_.update[i] + all_.draw[i]; };
+    const auto kept = std::min(frames.size(), kSlowestListed);
+    std::partial_sort(frames.begin(), frames.begin() + long(kept), frames.end(),
+                      [&](std::size_t a, std::size_t b) { return total(a) > total(b); });
+    frames.resize(kept);
+    std::sort(frames.begin(), frames.end());
+    std::string line = "slowest frames once interactive:";
+    for (std::size_t i : frames) {
+        char item[40];
+        std::snprintf(item, sizeof item, " %zu %.3f", i + 1, total(i));
+        line += item;
+    }
+    return line + "\n";
+}
+
 std::string FrameStats::Report() const {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -75,7 +94,7 @@ std::string FrameStats::Report() const {
                       "%ld frames over %.1f ms\n",
                       longest_.frame, longest_.updateMs + longest_.drawMs, longest_.updateMs, longest_.drawMs,
                       overBudget_, kFrameBudgetMs);
-        report += head;
+        report += head + SlowestFrames();
     }
     std::snprintf(head, sizeof head, "peak resident MB: %.1f\n", double(usage.ru_maxrss) / 1024.0);
     report += head;

@@ -2,7 +2,7 @@
 // Frame timings of a benchmark run: each frame's update and draw time, reported as percentiles for the
 // whole run and for each phase of the table (dealing, play, auto-complete), with the time from launch
 // to the first drawn frame, when the table first took input, the longest frame from then on, and the
-// process's peak resident memory.
+// slowest frames by number, and the process's peak resident memory.
 
 #include <array>
 #include <chrono>
@@ -32,6 +32,8 @@ class FrameStats {
 
   private:
     void NoteInteractiveFrame(double updateMs, double drawMs);
+    [[nodiscard]] std::string SlowestFrames() const;
+    static constexpr std::size_t kSlowestListed = 8;
     struct Times {
         std::vector<double> update, draw, frame;  // frame: update and draw together
     };

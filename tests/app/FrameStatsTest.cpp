@@ -50,6 +50,9 @@ TEST(FrameStats, ReportsTheLongestFrameOnceTheTableIsInteractive) {
                           "2 frames over 16.7 ms\n"),
               std::string::npos)
         << report;
+    EXPECT_NE(report.find("slowest frames once interactive: 2 2.500 3 21.000 4 3.500 5 18.000\n"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

@@ -117,4 +117,53 @@ TEST(ScaledSpriteCache, SplitAndFadedCopiesDrawWhatAPlainBlendDraws) {
     SDL_FreeSurface(sprite);
 }
 
+SDL_Surface* Square(Uint32 colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, colour);
+    return s;
+}
+
+TEST(ScaledSpriteCache, OnlyAnOpaqueOneColourPictureIsPlain) {
+    OffscreenTarget target(120, 80);
+    ScaledSpriteCache cache(target.renderer());
+    const SDL_Rect src{0, 0, 8, 8};
+    auto plain = [&](SDL_Surface* s) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(target.renderer(), s);
+        const auto colour = cache.PlainColour(t, src);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(s);
+        return colour;
+    };
+    const auto white = plain(Square(Argb(255, 250, 120, 7)));
+    ASSERT_TRUE(white.has_value());
+    EXPECT_EQ(white->r, 250);
+    EXPECT_EQ(white->g, 120);
+    EXPECT_EQ(white->b, 7);
+    EXPECT_FALSE(plain(Square(Argb(200, 255, 255, 255))).has_value()) << "translucent";
+    SDL_Surface* spotted = Square(Argb(255, 255, 255, 255));
+    static_cast<Uint32*>(spotted->pixels)[3 * (spotted->pitch / 4) + 5] = Argb(255, 254, 255, 255);
+    EXPECT_FALSE(plain(spotted).has_value()) << "one pixel off";
+}
+
+TEST(ScaledSpriteCache, APlainFillDrawsWhatATintedScaledBlendDraws) {
+    SDL_Surface* sprite = Square(Argb(255, 255, 255, 255));
+    OffscreenTarget filled(120, 80), plain(120, 80);
+    SDL_Texture* source = SDL_CreateTextureFromSurface(plain.renderer(), sprite);
+    ScaledSpriteCache cache(filled.renderer());
+    const SDL_Rect src{0, 0, 8, 8}, dst{11, 9, 90, 60};
+    for (const SDL_Color tint :
+         {SDL_Color{0, 0, 0, 166}, SDL_Color{40, 200, 90, 255}, SDL_Color{255, 128, 0, 20}}) {
+        PaintBackground(filled.renderer());
+        cache.FillPlain({255, 255, 255, 255}, dst, tint);
+        PaintBackground(plain.renderer());
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(source, tint.a);
+        SDL_RenderCopy(plain.renderer(), source, &src, &dst);
+        EXPECT_LE(LargestDifference(filled, plain), 2) << "alpha " << int(tint.a);
+    }
+    SDL_DestroyTexture(source);
+    SDL_FreeSurface(sprite);
+}
+
 }  // namespace

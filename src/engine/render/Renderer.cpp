@@ -152,13 +152,18 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
     auto it = atlas->frames.find(name);
     if (it == atlas->frames.end()) return nullptr;
     SpriteFrame& frame = it->second;
-    if (!frame.texture) frame.texture = textures_.Get(frame.page);  // a failure is logged once there
+    if (!frame.texture) {
+        frame.texture = textures_.Get(frame.page);  // a failure is logged once there
+        if (frame.texture && scaledSprites_)
+            frame.plain = scaledSprites_->PlainColour(frame.texture, frame.source);
+    }
     return frame.texture ? &frame : nullptr;
 }
 
 // ---- geometry
 
-void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color) {
+void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color,
+                        const std::optional<SDL_Color>& plain) {
     // corners: bottom-left, bottom-right, top-right, top-left in world space; uv: u0, v0, u1, v1.
     if (texture && corners[0].y == corners[1].y && corners[0].x == corners[3].x &&
         corners[1].x > corners[0].x && corners[3].y > corners[0].y) {
@@ -172,6 +177,10 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
         const SDL_Rect dst{int(std::lround(topLeft.x)), int(std::lround(topLeft.y)),
                            int(std::lround(corners[1].x - corners[0].x)),
                            int(std::lround(corners[3].y - corners[0].y))};
+        if (scaledSprites_ && plain) {
+            scaledSprites_->FillPlain(*plain, dst, color);
+            return;
+        }
         if (scaledSprites_) {
             if (SDL_Texture* scaled = scaledSprites_->Get(texture, src, dst.w, dst.h, color)) {
                 scaledSprites_->Copy(scaled, dst, color.a);
@@ -284,7 +293,7 @@ void Renderer::DrawImage(const Image& image) {
     const Vector2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
                                 m.Apply({r.xMax(), r.yMax()}), m.Apply({r.xMin(), r.yMax()})};
     const float uv[4] = {u0, v0, u1, v1};
-    DrawQuad(frame ? frame->texture : nullptr, corners, uv, color);
+    DrawQuad(frame ? frame->texture : nullptr, corners, uv, color, frame ? frame->plain : std::nullopt);
 }
 
 void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color) {

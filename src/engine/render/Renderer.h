@@ -46,6 +46,7 @@ class Renderer {
         SDL_Rect source{};                               // pixels on the atlas page
         float left = 0, right = 0, top = 0, bottom = 0;  // nine-slice borders in pixels
         float pixelsPerUnit = 1;                         // atlas pixels per reference unit
+        std::optional<SDL_Color> plain;                  // one opaque colour throughout (software only)
     };
     // How a text is drawn: the pixel size (its font size, or with best fit the largest step that fits its
     // rect) and the size of the rendered block in pixels; none when there is nothing to draw.
@@ -71,7 +72,8 @@ class Renderer {
     [[nodiscard]] static float TextScale(const Affine2& m);
     [[nodiscard]] int TextPixelSize(const Text& text, float scale);
     [[nodiscard]] static int TextWrapWidth(const Text& text, float scale);
-    void DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color);
+    void DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color,
+                  const std::optional<SDL_Color>& plain = std::nullopt);
     void DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& points,
                      const std::vector<Vector2>& uvs, SDL_Color color);
     void DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color);

@@ -94,6 +94,44 @@ SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+std::optional<SDL_Color> ScaledSpriteCache::PlainColour(SDL_Texture* source, const SDL_Rect& src) {
+    if (src.w <= 0 || src.h <= 0 || src.w * src.h > kPlainCheckPixels) return std::nullopt;
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!probe) return std::nullopt;
+    std::vector<Uint32> pixels(std::size_t(src.w) * std::size_t(src.h));
+    bool read = false;
+    {
+        const DrawingInto into(renderer_, probe);
+        SDL_BlendMode mode{};
+        SDL_GetTextureBlendMode(source, &mode);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_RenderCopy(renderer_, source, &src, nullptr);
+        read =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), src.w * 4) == 0;
+        SDL_SetTextureBlendMode(source, mode);
+    }
+    SDL_DestroyTexture(probe);
+    if (!read || (pixels[0] >> 24) != 0xFF) return std::nullopt;
+    for (Uint32 p : pixels)
+        if (p != pixels[0]) return std::nullopt;
+    return SDL_Color{Uint8(pixels[0] >> 16), Uint8(pixels[0] >> 8), Uint8(pixels[0]), 255};
+}
+
+void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint) {
+    // As a colour modulation computes it.
+    auto mod = [](Uint8 c, Uint8 t) { return Uint8(unsigned(c) * unsigned(t) / 255u); };
+    SDL_BlendMode mode{};
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, mod(colour.r, tint.r), mod(colour.g, tint.g), mod(colour.b, tint.b),
+                           tint.a);
+    SDL_RenderFillRect(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
 SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
     // Read back once, while the new texture is still the target.
     std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -44,6 +45,14 @@ class ScaledSpriteCache {
     // The largest opaque rectangle found around the centre of a w x h ARGB picture: the centre row's
     // opaque run, grown up and down while whole; empty when the centre is not opaque. Public for tests.
     static SDL_Rect OpaqueCore(const Uint32* pixels, int w, int h);
+
+    // The one opaque colour of a small picture (part `src` of `source`), if every pixel has it. Such a
+    // picture scaled and tinted is a filled rectangle: the full-screen dim behind a pop-up then costs a
+    // fill, not a screen-sized scaled copy built on its first frame and blended at every alpha of its fade.
+    [[nodiscard]] std::optional<SDL_Color> PlainColour(SDL_Texture* source, const SDL_Rect& src);
+    // Fills `dst` with `colour` tinted by `tint`, blended by the tint's alpha.
+    void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
+    static constexpr int kPlainCheckPixels = 1024;
 
   private:
     class DrawingInto;
