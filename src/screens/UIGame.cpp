@@ -32,6 +32,7 @@
 #include "table/ShareData.h"
 #include "table/Stack.h"
 #include "table/TableContext.h"
+#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
@@ -39,15 +40,6 @@ namespace {
 struct Registry {
     engine::WeakRef<UIGame> instance;
 };
-
-template <class T>
-engine::WeakRef<T> WeakOf(T* component) {
-    return component ? component->template Weak<T>() : engine::WeakRef<T>{};
-}
-
-void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
-    if (engine::Node* n = node.Get()) n->SetActive(active);
-}
 
 }  // namespace
 

@@ -8,21 +8,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/dialogs/DialogTemplate.h"
+#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
 
-template <class T>
-engine::WeakRef<T> WeakOf(T* component) {
-    return component ? component->template Weak<T>() : engine::WeakRef<T>{};
-}
-
 constexpr const char* kOpenSprite = "daily_cell_open";
 constexpr const char* kFinishedSprite = "daily_cell_finish";
-
-void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
-    if (engine::Node* n = node.Get()) n->SetActive(active);
-}
 
 }  // namespace
 

@@ -9,13 +9,10 @@
 #include "screens/UISpritePool.h"
 #include "screens/dialogs/DialogTemplate.h"
 #include "screens/dialogs/UIButton.h"
+#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
-
-void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
-    if (engine::Node* n = node.Get()) n->SetActive(active);
-}
 
 bool IsActive(const engine::WeakRef<engine::Node>& node) {
     const engine::Node* n = node.Get();

@@ -21,6 +21,7 @@
 #include "screens/UIGame.h"
 #include "screens/UILoadingScene.h"
 #include "screens/dialogs/UIDailyItem.h"
+#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
@@ -32,19 +33,6 @@ constexpr engine::Vector2 kSixWeekCell{70, 50};
 constexpr engine::Vector2 kFiveWeekCell{70, 60};
 constexpr int kMaxDays = 31;
 constexpr float kCrownTilt = 12;  // degrees
-
-template <class T>
-engine::WeakRef<T> WeakOf(T* component) {
-    return component ? component->template Weak<T>() : engine::WeakRef<T>{};
-}
-
-void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
-    if (engine::Node* n = node.Get()) n->SetActive(active);
-}
-
-void SetText(const engine::WeakRef<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
-}
 
 std::string Localized(const std::string& key) {
     auto* setting = data::DataSetting::Instance();

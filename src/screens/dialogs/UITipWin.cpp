@@ -23,6 +23,7 @@
 #include "screens/UIPokerDown.h"
 #include "table/GameScore.h"
 #include "table/ShareData.h"
+#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
@@ -30,19 +31,6 @@ namespace {
 constexpr float kCountSeconds = 0.6f;
 constexpr int kSuits = 4;
 constexpr int kThemeCount = UIControl::kThemeCount;
-
-template <class T>
-engine::WeakRef<T> WeakOf(T* component) {
-    return component ? component->template Weak<T>() : engine::WeakRef<T>{};
-}
-
-void SetActive(const engine::WeakRef<engine::Node>& node, bool active) {
-    if (engine::Node* n = node.Get()) n->SetActive(active);
-}
-
-void SetText(const engine::WeakRef<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.Get()) t->SetText(std::move(value));
-}
 
 void PlayForward(const engine::WeakRef<engine::TweenAnimation>& anim) {
     if (engine::TweenAnimation* a = anim.Get()) a->DOPlayForward();
