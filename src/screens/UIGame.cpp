@@ -24,6 +24,7 @@
 #include "screens/UIControl.h"
 #include "screens/UISpritePool.h"
 #include "screens/dialogs/DialogServices.h"
+#include "screens/dialogs/WidgetRef.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
@@ -32,7 +33,6 @@
 #include "table/ShareData.h"
 #include "table/Stack.h"
 #include "table/TableContext.h"
-#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {

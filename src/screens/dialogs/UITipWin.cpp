@@ -21,9 +21,9 @@
 #include "screens/UIGame.h"
 #include "screens/UIIncText.h"
 #include "screens/UIPokerDown.h"
+#include "screens/dialogs/WidgetRef.h"
 #include "table/GameScore.h"
 #include "table/ShareData.h"
-#include "screens/dialogs/WidgetRef.h"
 
 namespace screens {
 namespace {
