@@ -2,7 +2,6 @@
 // dealt table and undone to the end.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -10,63 +9,47 @@
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
 #include "table/Card.h"
-#include "table/GameScore.h"
 #include "table/Klondike.h"
-#include "table/MovingCards.h"
 #include "table/RecordList.h"
 #include "table/RecordSaveData.h"
 #include "table/ShareData.h"
 #include "table/Stack.h"
+#include "table/TableContext.h"
 
 namespace {
 
 // Columns of 1 to 7 cards with the last one up, the rest face down in the stock.
-void Deal(table::ShareData& share) {
+void Deal(table::TableContext& context) {
     int next = 0;
     for (int column = 0; column < 7; ++column) {
         std::vector<int> ids;
         for (int i = 0; i <= column; ++i) ids.push_back(next++);
-        share.stacks[static_cast<std::size_t>(column)]->Load(ids);
-        for (int id : ids) share.cards[static_cast<std::size_t>(id)]->Load(table::Card::FACED_DOWN);
-        share.cards[static_cast<std::size_t>(ids.back())]->Load(table::Card::FACED_UP);
+        context.stacks[static_cast<std::size_t>(column)]->Load(ids);
+        for (int id : ids) context.cards[static_cast<std::size_t>(id)]->Load(table::Card::FACED_DOWN);
+        context.cards[static_cast<std::size_t>(ids.back())]->Load(table::Card::FACED_UP);
     }
     std::vector<int> stock;
-    while (next < static_cast<int>(share.cards.size())) {
-        share.cards[static_cast<std::size_t>(next)]->Load(table::Card::FACED_DOWN);
+    while (next < static_cast<int>(context.cards.size())) {
+        context.cards[static_cast<std::size_t>(next)]->Load(table::Card::FACED_DOWN);
         stock.push_back(next++);
     }
-    share.stacks[table::Klondike::MAIN_STACK]->Load(stock);
+    context.stacks[table::Klondike::MAIN_STACK]->Load(stock);
     table::ShareData::UpdateStackSpacing();
 }
 
 // A table like the one the game restores a saved game on.
 struct Table {
-    explicit Table(engine::App& app) : share(table::ShareData::Get()) {
+    explicit Table(engine::App& app) {
         engine::Node& node = app.CreateNode("GameTable");
         node.SetTag("GameTable");
         engine::Node& dragLayer = node.CreateChild("GameMoveCardParent");
         dragLayer.SetTag("GameMoveCardParent");
-        game = std::make_unique<table::Klondike>();
-        movingCards = std::make_unique<table::MovingCards>(dragLayer);
-        share.currentGame = game.get();
-        share.movingCards = movingCards.get();
-        share.recordList = &records;
-        share.gameScore = &score;
-        game->InitCardAndStack(node);
+        context.Create(dragLayer);
+        context.CreateCardsAndStacks(node);
         app.StepFrames(1);
     }
-    ~Table() {
-        share.currentGame = nullptr;
-        share.movingCards = nullptr;
-        share.recordList = nullptr;
-        share.gameScore = nullptr;
-    }
 
-    table::ShareData& share;
-    std::unique_ptr<table::Klondike> game;
-    std::unique_ptr<table::MovingCards> movingCards;
-    table::RecordList records;
-    table::GameScore score;
+    table::TableContext context;
 };
 
 }  // namespace
@@ -84,11 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::App app(fuzz::HeadlessOptions());
     Table table(app);
-    Deal(table.share);
-    table.records.Load(saved);
-    (void)table.records.GetSaveData();
+    Deal(table.context);
+    table::RecordList& records = *table.context.recordList;
+    records.Load(saved);
+    (void)records.GetSaveData();
     // Every press takes back one record; the pictures glide for 0.3 s.
-    for (std::size_t presses = 0; presses <= saved.size() && table.records.Undo(); ++presses)
+    for (std::size_t presses = 0; presses <= saved.size() && records.Undo(); ++presses)
         app.StepFrames(20);
     return 0;
 }
