@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
 
@@ -20,12 +21,12 @@ void ShowFPS::Awake() {
 }
 
 void ShowFPS::Start() {
-    f_LastInterval = RealTime();
+    f_LastInterval = Now();
     i_Frames = 0;
 }
 
-float ShowFPS::RealTime() const {
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - origin_).count();
+float ShowFPS::Now() const {
+    return float(app().clock().time());
 }
 
 bool ShowFPS::CountFrame(float now) {
@@ -38,7 +39,7 @@ bool ShowFPS::CountFrame(float now) {
 }
 
 void ShowFPS::Update() {
-    if (CountFrame(RealTime()) && text_) text_->SetText(fmt::format("FPS:{:.2f}", f_Fps));
+    if (CountFrame(Now()) && text_) text_->SetText(fmt::format("FPS:{:.2f}", f_Fps));
 }
 
 }  // namespace screens

@@ -1,7 +1,9 @@
 #pragma once
-// Development overlay: the measured frame rate in yellow, refreshed every half second of real time.
-
-#include <chrono>
+// Development overlay: the measured frame rate in yellow, refreshed every half second.
+//
+// Time comes from the app's clock, which the window feeds with real frame times: the rate shown is the
+// real one there, while headless runs and tests, which step the clock by hand, draw the same overlay
+// however slowly the machine runs them.
 
 #include "engine/Component.h"
 
@@ -18,7 +20,7 @@ class ShowFPS : public engine::Component {
     int i_Frames = 0;
     float f_Fps = 0;
 
-    // Counts one frame at `now` (seconds of real time); answers true when the rate was measured.
+    // Counts one frame at `now` (seconds of app time); answers true when the rate was measured.
     bool CountFrame(float now);
 
   protected:
@@ -27,10 +29,9 @@ class ShowFPS : public engine::Component {
     void Update() override;
 
   private:
-    [[nodiscard]] float RealTime() const;
+    [[nodiscard]] float Now() const;
 
     engine::Text* text_ = nullptr;
-    std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace screens
