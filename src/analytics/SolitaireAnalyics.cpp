@@ -103,6 +103,12 @@ void SolitaireAnalyics::SecondGame(const std::string& value) {
 void SolitaireAnalyics::ThirdGame(const std::string& value) {
     SendString("ThirdGame", value);
 }
+void SolitaireAnalyics::GameNumber(int playtimes, const std::string& value) {
+    if (playtimes == 0) FirstGame(value);
+    if (playtimes == 1) SecondGame(value);
+    if (playtimes == 2) ThirdGame(value);
+}
+
 void SolitaireAnalyics::AfterFirstGame(const std::string& value) {
     SendString("AfterFirstGame", value);
 }

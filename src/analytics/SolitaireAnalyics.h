@@ -46,6 +46,9 @@ class SolitaireAnalyics : public Singleton<SolitaireAnalyics> {
     void SecondGame(const std::string& value);
     void ThirdGame(const std::string& value);
     // The statistics recorded the 1st, 2nd or 3rd game played.
+    // `value` as the game numbered by the play count before it (0 the first, 1, 2); later games are
+    // not reported.
+    void GameNumber(int playtimes, const std::string& value);
     void AfterFirstGame(const std::string& value);
     void AfterSecondGame(const std::string& value);
     void AfterThirdGame(const std::string& value);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/AdSdkRequests.h"
-#include "screens/ScreenAnalytics.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
 #include "screens/UILoadingScene.h"
@@ -358,7 +358,7 @@ void PlaySelectedDay(bool askInterstitial) {
     auto* statistics = data::DataStatistics::Instance();
     const int playtimes = statistics ? statistics->PlayTimes() : 0;
     if (askInterstitial) {
-        ScreenAnalytics::Current().GameNumber(playtimes, "jump to daily");
+        if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->GameNumber(playtimes, "jump to daily");
         AdSdkRequests::Current().ShowSmartInterstitial(playtimes, {});
     }
     game->StartGame();
