@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ads/core/AdBase.h"
+#include "ads/core/AdSdkError.h"
 #include "analytics/EventDefine.h"
 #include "analytics/FacebookAnalytics.h"
 #include "analytics/FirebaseAnalytics.h"
@@ -234,7 +236,12 @@ void AnalyticsManager::LoadCustomDimension() {
 }
 
 void AnalyticsManager::ListenToAdCore() {
-    // The ad core's item type arrives with the ad core; until then its broadcasts are not heard.
+    listeners_.push_back(
+        Messenger::AddListener<AdBase*, AdBase::AdEvent>(MESSAGE_ADSDK_EVENT, [this](AdBase* item, AdBase::AdEvent event) {
+            if (item) OnAdEvent(item->ToString(), static_cast<int>(event));
+        }));
+    listeners_.push_back(Messenger::AddListener<AdSdkError>(
+        MESSAGE_ADSDK_ERROR_EVENT, [this](AdSdkError error) { OnAdSdkError(static_cast<int>(error)); }));
 }
 
 }  // namespace pz

@@ -1,9 +1,11 @@
 #include "analytics/PzAppsFlyer.h"
 
 #include "ads/config/PzSdkSettings.h"
+#include "ads/core/AdBase.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/DesktopAnalyticsServices.h"
 #include "engine/JsonSafe.h"
+#include "platform/core/MessengerMessages.h"
 #include "platform/core/PzLog.h"
 #include "store/PzPlayerPrefs.h"
 
@@ -48,6 +50,10 @@ void PzAppsFlyer::Init() {
         service_->SetIsDebug(isDebug);
         service_->StartSDK();
     }
+    adListener_ = Messenger::AddListener<AdBase*, AdBase::AdEvent>(
+        MESSAGE_ADSDK_EVENT, [this](AdBase* item, AdBase::AdEvent event) {
+            if (item) OnAdEvent(item->ToString(), static_cast<int>(event));
+        });
     showIntiCount = data::PzPlayerPrefs::GetInt(Prefs_AdIntiShow, 0);
 }
 
