@@ -192,7 +192,7 @@ int AnalyticsJournal::Open(const std::string& provider) {
     std::error_code ec;
     std::filesystem::create_directories(options_.dir, ec);
     const std::string path = FileOf(provider).string();
-    file.fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    file.fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (file.fd < 0) {
         const int error = errno;
         std::lock_guard lock(mutex_);
