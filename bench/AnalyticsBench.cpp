@@ -46,7 +46,8 @@ void Timed(benchmark::State& state, F&& body) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         body();
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = micros[micros.size() / 2];

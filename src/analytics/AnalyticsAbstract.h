@@ -32,8 +32,8 @@ class AnalyticsAbstract {
     virtual void OnAdEvent(const std::string& /*adForm*/, const std::string& /*adAction*/,
                            const std::string& /*adType*/) {}
     virtual void OnRecommendEvent(const std::string& /*name*/, const std::string& /*value*/) {}
-    virtual void OnBusinessEvent(const std::string& /*itemId*/, const std::string& /*currency*/, int /*amount*/,
-                                 float /*price*/, const std::string& /*receipt*/) {}
+    virtual void OnBusinessEvent(const std::string& /*itemId*/, const std::string& /*currency*/,
+                                 int /*amount*/, float /*price*/, const std::string& /*receipt*/) {}
     virtual void SetCustomDimension01(const std::string& /*s*/) {}
     virtual void SetCustomDimension02(const std::string& /*s*/) {}
     virtual void SetCustomDimension03(const std::string& /*s*/) {}

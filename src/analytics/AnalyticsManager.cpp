@@ -17,16 +17,39 @@ namespace pz {
 namespace {
 
 // The ad items' events by value, as they are logged.
-constexpr std::array<const char*, 33> kAdEventNames = {
-    "banner_request",        "banner_loaded",          "banner_failed",         "banner_click",
-    "banner_show",           "interstitial_request",   "interstitial_loaded",   "interstitial_failed",
-    "interstitial_opened",   "interstitial_click",     "interstitial_closed",   "interstitial_show_success",
-    "interstitial_show_failed", "rewardvideo_request", "rewardvideo_loaded",    "rewardvideo_failed",
-    "rewardvideo_click",     "rewardvideo_opened",     "rewardvideo_finished",  "rewardvideo_show_failed",
-    "rewardvideo_closed",    "rvinterstitial_request", "rvinterstitial_loaded", "rvinterstitial_failed",
-    "rvinterstitial_opened", "rvinterstitial_show_failed", "rvinterstitial_finished", "rvinterstitial_closed",
-    "rectangle_request",     "rectangle_loaded",       "rectangle_failed",      "mediation_inited",
-    "banner_is_show"};
+constexpr std::array<const char*, 33> kAdEventNames = {"banner_request",
+                                                       "banner_loaded",
+                                                       "banner_failed",
+                                                       "banner_click",
+                                                       "banner_show",
+                                                       "interstitial_request",
+                                                       "interstitial_loaded",
+                                                       "interstitial_failed",
+                                                       "interstitial_opened",
+                                                       "interstitial_click",
+                                                       "interstitial_closed",
+                                                       "interstitial_show_success",
+                                                       "interstitial_show_failed",
+                                                       "rewardvideo_request",
+                                                       "rewardvideo_loaded",
+                                                       "rewardvideo_failed",
+                                                       "rewardvideo_click",
+                                                       "rewardvideo_opened",
+                                                       "rewardvideo_finished",
+                                                       "rewardvideo_show_failed",
+                                                       "rewardvideo_closed",
+                                                       "rvinterstitial_request",
+                                                       "rvinterstitial_loaded",
+                                                       "rvinterstitial_failed",
+                                                       "rvinterstitial_opened",
+                                                       "rvinterstitial_show_failed",
+                                                       "rvinterstitial_finished",
+                                                       "rvinterstitial_closed",
+                                                       "rectangle_request",
+                                                       "rectangle_loaded",
+                                                       "rectangle_failed",
+                                                       "mediation_inited",
+                                                       "banner_is_show"};
 
 struct AdFormAction {
     const char* form = nullptr;
@@ -36,23 +59,40 @@ struct AdFormAction {
 AdFormAction FormAndAction(int adEvent) {
     using E = EventDefine;
     switch (adEvent) {
-        case 0: return {E::ADBanner, E::AdActionRequest};
-        case 1: return {E::ADBanner, E::AdActionLoaded};
-        case 2: return {E::ADBanner, E::AdActionFail};
-        case 3: return {E::ADBanner, E::AdActionClick};
-        case 4: return {E::ADBanner, E::AdActionOpen};
-        case 5: return {E::ADInterstitial, E::AdActionRequest};
-        case 6: return {E::ADInterstitial, E::AdActionLoaded};
-        case 7: return {E::ADInterstitial, E::AdActionFail};
-        case 8: return {E::ADInterstitial, E::AdActionOpen};
-        case 9: return {E::ADInterstitial, E::AdActionClick};
-        case 13: return {E::ADRewardVideo, E::AdActionRequest};
-        case 14: return {E::ADRewardVideo, E::AdActionLoaded};
-        case 15: return {E::ADRewardVideo, E::AdActionFail};
-        case 16: return {E::ADRewardVideo, E::AdActionClick};
-        case 17: return {E::ADRewardVideo, E::AdActionOpen};
-        case 18: return {E::ADRewardVideo, E::AdActionFinished};
-        default: return {};
+        case 0:
+            return {E::ADBanner, E::AdActionRequest};
+        case 1:
+            return {E::ADBanner, E::AdActionLoaded};
+        case 2:
+            return {E::ADBanner, E::AdActionFail};
+        case 3:
+            return {E::ADBanner, E::AdActionClick};
+        case 4:
+            return {E::ADBanner, E::AdActionOpen};
+        case 5:
+            return {E::ADInterstitial, E::AdActionRequest};
+        case 6:
+            return {E::ADInterstitial, E::AdActionLoaded};
+        case 7:
+            return {E::ADInterstitial, E::AdActionFail};
+        case 8:
+            return {E::ADInterstitial, E::AdActionOpen};
+        case 9:
+            return {E::ADInterstitial, E::AdActionClick};
+        case 13:
+            return {E::ADRewardVideo, E::AdActionRequest};
+        case 14:
+            return {E::ADRewardVideo, E::AdActionLoaded};
+        case 15:
+            return {E::ADRewardVideo, E::AdActionFail};
+        case 16:
+            return {E::ADRewardVideo, E::AdActionClick};
+        case 17:
+            return {E::ADRewardVideo, E::AdActionOpen};
+        case 18:
+            return {E::ADRewardVideo, E::AdActionFinished};
+        default:
+            return {};
     }
 }
 
@@ -117,7 +157,8 @@ void AnalyticsManager::StartLevel(const std::string& level01, const std::string&
     for (auto& provider : analyticsList) provider->StartLevel(level01, level02);
 }
 
-void AnalyticsManager::FinishLevel(const std::string& level01, const std::string& level02, std::optional<int> score) {
+void AnalyticsManager::FinishLevel(const std::string& level01, const std::string& level02,
+                                   std::optional<int> score) {
     for (auto& provider : analyticsList) {
         if (score)
             provider->FinishLevel(level01, level02, *score);
@@ -130,8 +171,8 @@ void AnalyticsManager::FailLevel(const std::string& level01, const std::string& 
     for (auto& provider : analyticsList) provider->FailLevel(level01, level02);
 }
 
-void AnalyticsManager::BusinessEvent(const std::string& itemId, const std::string& currency, int amount, float price,
-                                     const std::string& receipt) {
+void AnalyticsManager::BusinessEvent(const std::string& itemId, const std::string& currency, int amount,
+                                     float price, const std::string& receipt) {
     for (auto& provider : analyticsList) provider->OnBusinessEvent(itemId, currency, amount, price, receipt);
 }
 
@@ -200,7 +241,8 @@ void AnalyticsManager::OnAdEvent(const std::string& providerName, int adEvent) {
     Info("OnAdEvent : " + AdEventName(adEvent));
     const AdFormAction mapped = FormAndAction(adEvent);
     if (!mapped.form || !mapped.action) return;
-    Info(std::string("OnAdEvent adForm: ") + mapped.form + ",adAction:" + mapped.action + ",adType:" + providerName);
+    Info(std::string("OnAdEvent adForm: ") + mapped.form + ",adAction:" + mapped.action +
+         ",adType:" + providerName);
     for (auto& provider : analyticsList) provider->OnAdEvent(mapped.form, mapped.action, providerName);
 }
 
@@ -230,14 +272,17 @@ void AnalyticsManager::LoadCustomDimension() {
                           .value_or(GaCustomDimension{});
     // Replayed without saving: each provider ends with the last saved tag of each list.
     const GaCustomDimension saved = customDimension;
-    for (const auto& tag : saved.customDimension01.value_or(std::vector<std::string>{})) SetCustomDimension01(tag, false);
-    for (const auto& tag : saved.customDimension02.value_or(std::vector<std::string>{})) SetCustomDimension02(tag, false);
-    for (const auto& tag : saved.customDimension03.value_or(std::vector<std::string>{})) SetCustomDimension03(tag, false);
+    for (const auto& tag : saved.customDimension01.value_or(std::vector<std::string>{}))
+        SetCustomDimension01(tag, false);
+    for (const auto& tag : saved.customDimension02.value_or(std::vector<std::string>{}))
+        SetCustomDimension02(tag, false);
+    for (const auto& tag : saved.customDimension03.value_or(std::vector<std::string>{}))
+        SetCustomDimension03(tag, false);
 }
 
 void AnalyticsManager::ListenToAdCore() {
-    listeners_.push_back(
-        Messenger::AddListener<AdBase*, AdBase::AdEvent>(MESSAGE_ADSDK_EVENT, [this](AdBase* item, AdBase::AdEvent event) {
+    listeners_.push_back(Messenger::AddListener<AdBase*, AdBase::AdEvent>(
+        MESSAGE_ADSDK_EVENT, [this](AdBase* item, AdBase::AdEvent event) {
             if (item) OnAdEvent(item->ToString(), static_cast<int>(event));
         }));
     listeners_.push_back(Messenger::AddListener<AdSdkError>(

@@ -23,7 +23,8 @@ constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 std::string Gzip(const std::string& text) {
     z_stream stream{};
     // 15 + 16: a gzip wrapper rather than zlib's own.
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
     std::string out(deflateBound(&stream, uLong(text.size())) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = uInt(text.size());
@@ -112,7 +113,8 @@ void AnalyticsUploader::Run() {
         const Result result = PostOneBatch();
         lock.lock();
         if (result.outcome == Outcome::Idle) {
-            wake_.wait_for(lock, std::chrono::duration<double>(options_.idleSeconds), [&] { return stop_ || woken_; });
+            wake_.wait_for(lock, std::chrono::duration<double>(options_.idleSeconds),
+                           [&] { return stop_ || woken_; });
         } else if (result.outcome == Outcome::Retry) {
             // New lines do not shorten the wait; only stopping does.
             wake_.wait_for(lock, std::chrono::duration<double>(BackoffSeconds()), [&] { return stop_; });
@@ -145,8 +147,8 @@ AnalyticsUploader::Result AnalyticsUploader::PostOneBatch() {
     if (Retryable(status)) {
         ++failures_;
         bounded_[batch.file] = false;  // the backlog grows while the collector is away
-        engine::Log::Info(fmt::format("analytics: the collector answered {}; next try in {} s", status,
-                                      BackoffSeconds()));
+        engine::Log::Info(
+            fmt::format("analytics: the collector answered {}; next try in {} s", status, BackoffSeconds()));
         result.outcome = Outcome::Retry;
         return result;
     }
@@ -258,11 +260,13 @@ void AnalyticsUploader::BoundBacklog(const std::filesystem::path& file) {
         lineStarts.push_back(at);
         at = newline + 1;
     }
-    if (lineStarts.size() > options_.maxQueueLines) start = lineStarts[lineStarts.size() - options_.maxQueueLines];
+    if (lineStarts.size() > options_.maxQueueLines)
+        start = lineStarts[lineStarts.size() - options_.maxQueueLines];
     const std::uint64_t kept = from + start;
     if (kept == begin) return;
-    engine::Log::Warning(fmt::format("analytics: the queue of {} is over its bounds; dropped {} bytes of the oldest events",
-                                     file.filename().string(), kept - begin));
+    engine::Log::Warning(
+        fmt::format("analytics: the queue of {} is over its bounds; dropped {} bytes of the oldest events",
+                    file.filename().string(), kept - begin));
     Advance(file, kept);
 }
 
@@ -286,11 +290,13 @@ long AnalyticsUploader::Post(const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &aborting_);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* aborting, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                         return static_cast<std::atomic<bool>*>(aborting)->load() ? 1 : 0;
-                     });
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+    curl_easy_setopt(
+        curl, CURLOPT_XFERINFOFUNCTION,
+        +[](void* aborting, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+            return static_cast<std::atomic<bool>*>(aborting)->load() ? 1 : 0;
+        });
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
     long status = 0;
     if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_slist_free_all(headers);

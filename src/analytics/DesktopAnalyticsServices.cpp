@@ -21,7 +21,8 @@ AnalyticsRecord Record(const char* provider, const std::string& event) {
 
 nlohmann::json ParamsOf(const EventParams& params) {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : params) object[AnalyticsRecord::Bounded(key)] = AnalyticsRecord::Bounded(value);
+    for (const auto& [key, value] : params)
+        object[AnalyticsRecord::Bounded(key)] = AnalyticsRecord::Bounded(value);
     return object;
 }
 
@@ -138,10 +139,13 @@ class DesktopAppsFlyer : public AppsFlyerService {
   public:
     explicit DesktopAppsFlyer(AnalyticsJournal& journal) : journal_(journal) {}
 
-    void InitSDK(const std::string& devKey, const std::string& /*appId*/) override { hasKey_ = !devKey.empty(); }
+    void InitSDK(const std::string& devKey, const std::string& /*appId*/) override {
+        hasKey_ = !devKey.empty();
+    }
     void SetIsDebug(bool debug) override { debug_ = debug; }
     void StartSDK() override {
-        if (!hasKey_) engine::Log::Info("AppsFlyer: no developer key in the settings; events are kept locally");
+        if (!hasKey_)
+            engine::Log::Info("AppsFlyer: no developer key in the settings; events are kept locally");
     }
     void SendEvent(const std::string& name, const EventParams& attributes) override {
         AnalyticsRecord record = Record(kName, name);

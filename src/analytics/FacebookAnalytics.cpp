@@ -37,7 +37,8 @@ void FacebookAnalytics::Init() {
     service_->Init([weak](bool initialized) {
         const auto self = weak.lock();
         if (!self || !*self) return;
-        PzLog::Info(std::string("FB.IsInitialized : ") + (initialized ? "True" : "False"), AnalyticsManager::Tag);
+        PzLog::Info(std::string("FB.IsInitialized : ") + (initialized ? "True" : "False"),
+                    AnalyticsManager::Tag);
         if (!initialized) {
             PzLog::Warning("Failed to Initialize the Facebook SDK", AnalyticsManager::Tag);
             return;

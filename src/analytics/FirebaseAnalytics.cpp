@@ -43,7 +43,8 @@ void FirebaseAnalytics::OnEvent(const std::string& name, const EventParams& valu
     if (Sends(name)) service_->LogEvent(name, values);
 }
 
-void FirebaseAnalytics::OnAdEvent(const std::string& adForm, const std::string& adAction, const std::string& adType) {
+void FirebaseAnalytics::OnAdEvent(const std::string& adForm, const std::string& adAction,
+                                  const std::string& adType) {
     if (isReady && service_) service_->LogEvent(adForm, EventParams{{adAction, adType}});
 }
 

@@ -19,7 +19,8 @@ class FirebaseAnalytics : public AnalyticsAbstract {
     void OnEvent(const std::string& name) override;
     void OnEvent(const std::string& name, float value) override;
     void OnEvent(const std::string& name, const EventParams& values) override;
-    void OnAdEvent(const std::string& adForm, const std::string& adAction, const std::string& adType) override;
+    void OnAdEvent(const std::string& adForm, const std::string& adAction,
+                   const std::string& adType) override;
     void OnRecommendEvent(const std::string& name, const std::string& value) override;
     // The service's purchase event; empty strings are left out.
     void OnBusinessEvent(const std::string& itemId, const std::string& currency, int amount, float price,

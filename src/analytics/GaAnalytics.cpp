@@ -29,12 +29,14 @@ void GaAnalytics::Init() {
 
 void GaAnalytics::StartLevel(const std::string& level01, const std::string& level02) {
     if (service_)
-        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Start, level01, level02, std::nullopt);
+        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Start, level01, level02,
+                                      std::nullopt);
 }
 
 void GaAnalytics::FinishLevel(const std::string& level01, const std::string& level02, int score) {
     if (service_)
-        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Complete, level01, level02, score);
+        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Complete, level01, level02,
+                                      score);
 }
 
 void GaAnalytics::FinishLevel(const std::string& level01, const std::string& level02) {
@@ -45,7 +47,8 @@ void GaAnalytics::FinishLevel(const std::string& level01, const std::string& lev
 
 void GaAnalytics::FailLevel(const std::string& level01, const std::string& level02) {
     if (service_)
-        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Fail, level01, level02, std::nullopt);
+        service_->AddProgressionEvent(GameAnalyticsService::ProgressionStatus::Fail, level01, level02,
+                                      std::nullopt);
 }
 
 void GaAnalytics::OnEvent(const std::string& name) {
@@ -68,7 +71,8 @@ void GaAnalytics::OnEvent(const std::string& name, const EventParams& values) {
     if (service_) service_->AddDesignEvent(id);
 }
 
-void GaAnalytics::OnAdEvent(const std::string& adForm, const std::string& adAction, const std::string& adType) {
+void GaAnalytics::OnAdEvent(const std::string& adForm, const std::string& adAction,
+                            const std::string& adType) {
     if (service_) service_->AddDesignEvent(adForm + ":" + adAction + ":" + adType);
 }
 
@@ -79,7 +83,8 @@ void GaAnalytics::OnRecommendEvent(const std::string& name, const std::string& v
 void GaAnalytics::OnBusinessEvent(const std::string& itemId, const std::string& currency, int /*amount*/,
                                   float price, const std::string& receipt) {
     const int cents = static_cast<int>(std::lround(double(price) * 100.0));
-    if (service_) service_->AddBusinessEventGooglePlay(currency, cents, itemId, itemId, "GooglePlay", receipt);
+    if (service_)
+        service_->AddBusinessEventGooglePlay(currency, cents, itemId, itemId, "GooglePlay", receipt);
 }
 
 void GaAnalytics::SetCustomDimension01(const std::string& s) {

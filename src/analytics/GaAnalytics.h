@@ -24,7 +24,8 @@ class GaAnalytics : public AnalyticsAbstract {
     void OnEvent(const std::string& name, float value) override;
     // The id is the name followed by ":" and each non-empty value, at most four of them.
     void OnEvent(const std::string& name, const EventParams& values) override;
-    void OnAdEvent(const std::string& adForm, const std::string& adAction, const std::string& adType) override;
+    void OnAdEvent(const std::string& adForm, const std::string& adAction,
+                   const std::string& adType) override;
     void OnRecommendEvent(const std::string& name, const std::string& value) override;
     void OnBusinessEvent(const std::string& itemId, const std::string& currency, int amount, float price,
                          const std::string& receipt) override;

@@ -34,7 +34,8 @@ class PzAppsFlyer : public Singleton<PzAppsFlyer> {
     void SetService(std::shared_ptr<AppsFlyerService> service) { service_ = std::move(service); }
 
     void SetEvent(const std::string& name, const EventParams& attributes = {});
-    void SetPurchaseEvent(const std::string& productId, const std::string& currency, const std::string& price);
+    void SetPurchaseEvent(const std::string& productId, const std::string& currency,
+                          const std::string& price);
     void SendGameComplete(int count);
 
     // An ad item's event: its provider name and AdBase event value.

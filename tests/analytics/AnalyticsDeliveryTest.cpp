@@ -56,11 +56,13 @@ class Warnings {
 TEST(AnalyticsJournal, HostileNamesAndValuesStayOneValidJsonLineEachAndHugeValuesAreCut) {
     testing_support::TempDir dir;
     const std::string huge(1024 * 1024, 'x');
-    const std::vector<std::string> hostile = {"quote\"s", "new\nline", std::string("nul\0ctl\x01\x1f", 9),
-                                              "bad\xff\xfeutf8", "cut\xe2\x82", "back\\slash"};
+    const std::vector<std::string> hostile = {
+        "quote\"s",        "new\nline",   std::string("nul\0ctl\x01\x1f", 9),
+        "bad\xff\xfeutf8", "cut\xe2\x82", "back\\slash"};
     {
         pz::AnalyticsJournal journal({dir.path() / "analytics"});
-        for (const auto& text : hostile) journal.Append(Record(text, {{"value", pz::AnalyticsRecord::Bounded(text)}}));
+        for (const auto& text : hostile)
+            journal.Append(Record(text, {{"value", pz::AnalyticsRecord::Bounded(text)}}));
         journal.Append(Record("huge", {{"value", pz::AnalyticsRecord::Bounded(huge)}}));
         journal.Append(Record(huge));
     }
@@ -111,7 +113,8 @@ TEST(AnalyticsJournal, AnUnwritableFolderOrAFullDiskDropsEventsWithOneLogLineAnd
 TEST(AnalyticsJournal, AHalfWrittenLastLineFromACrashIsCutBeforeNewLinesFollow) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "analytics");
-    std::ofstream(dir / "analytics/gameanalytics.jsonl") << R"({"id":"a-1","event":"kept"})" << "\n"
+    std::ofstream(dir / "analytics/gameanalytics.jsonl") << R"({"id":"a-1","event":"kept"})"
+                                                         << "\n"
                                                          << R"({"id":"a-2","ev)";
     {
         pz::AnalyticsJournal journal({dir.path() / "analytics"});
@@ -285,8 +288,8 @@ TEST(AnalyticsUploader, TooLargeHalvesTheBatchAndAnEventRefusedAloneIsDropped) {
     WriteEvents(dir.path(), 5);
     pz::AnalyticsUploader uploader(dir.path(), Fast(collector.Url()));
     using O = pz::AnalyticsUploader::Outcome;
-    EXPECT_EQ(uploader.PostOneBatch().outcome, O::Split);  // 4 lines
-    EXPECT_EQ(uploader.PostOneBatch().outcome, O::Split);  // 2 lines
+    EXPECT_EQ(uploader.PostOneBatch().outcome, O::Split);    // 4 lines
+    EXPECT_EQ(uploader.PostOneBatch().outcome, O::Split);    // 2 lines
     EXPECT_EQ(uploader.PostOneBatch().outcome, O::Dropped);  // e0 alone: refused, dropped
     while (uploader.PostOneBatch().outcome != O::Idle) {
     }
@@ -314,7 +317,8 @@ TEST(AnalyticsUploader, TheJournalsThreadsDeliverWhatTheAppWroteWhileTheCollecto
         port = probe.port();
     }
     {
-        pz::AnalyticsJournal::Options down{dir.path(), "http://127.0.0.1:" + std::to_string(port) + "/events"};
+        pz::AnalyticsJournal::Options down{dir.path(),
+                                           "http://127.0.0.1:" + std::to_string(port) + "/events"};
         down.upload = Fast(down.collectorUrl);
         pz::AnalyticsJournal journal(down);
         for (int i = 0; i < 6; ++i) journal.Append(Record("e" + std::to_string(i)));

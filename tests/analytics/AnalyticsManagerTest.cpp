@@ -40,11 +40,11 @@ TEST(AnalyticsFanOut, EachProviderGetsTheEventsItsServiceTakesAndColonNamesReach
     manager.OnEvent("Quiet", pz::EventParams{});  // an empty map sends nothing
     manager.OnEvent("Only", pz::AnalyticsAbstract::Mode::Firebase);
 
-    EXPECT_EQ(world.Events("gameanalytics"), (Strings{R"(ADOpen:Open:admob {"type":"design"})",
-                                                      R"(DrawCard:1card {"type":"design"})",
-                                                      R"(day7_login {"type":"design","value":6.0})"}));
-    EXPECT_EQ(world.Events("firebase"), (Strings{R"(DrawCard {"DrawCard":"1card"})", R"(day7_login {"day7_login":6.0})",
-                                                 "Only"}));
+    EXPECT_EQ(world.Events("gameanalytics"),
+              (Strings{R"(ADOpen:Open:admob {"type":"design"})", R"(DrawCard:1card {"type":"design"})",
+                       R"(day7_login {"type":"design","value":6.0})"}));
+    EXPECT_EQ(world.Events("firebase"),
+              (Strings{R"(DrawCard {"DrawCard":"1card"})", R"(day7_login {"day7_login":6.0})", "Only"}));
     EXPECT_EQ(world.Events("facebook"),
               (Strings{R"(DrawCard {"parameters":{"DrawCard":"1card"},"valueToSum":0.0})",
                        R"(day7_login {"parameters":{},"valueToSum":6.0})"}));
@@ -82,12 +82,14 @@ TEST(AnalyticsFanOut, AdEventsAreTranslatedByFormAndActionAndSdkErrorsByTheirKey
     Broadcast(admob, pz::AdBase::AdEvent::banner_show);
     Broadcast(admob, pz::AdBase::AdEvent::rewardvideo_finished);
     Broadcast(admob, pz::AdBase::AdEvent::interstitial_closed);  // no form: nothing
-    pz::Messenger::Broadcast<pz::AdSdkError>(pz::MESSAGE_ADSDK_ERROR_EVENT, pz::AdSdkError::interstitial_show_nofill);
-    pz::Messenger::Broadcast<pz::AdSdkError>(pz::MESSAGE_ADSDK_ERROR_EVENT, pz::AdSdkError::rewardinti_show_nofill);
+    pz::Messenger::Broadcast<pz::AdSdkError>(pz::MESSAGE_ADSDK_ERROR_EVENT,
+                                             pz::AdSdkError::interstitial_show_nofill);
+    pz::Messenger::Broadcast<pz::AdSdkError>(pz::MESSAGE_ADSDK_ERROR_EVENT,
+                                             pz::AdSdkError::rewardinti_show_nofill);
 
-    EXPECT_EQ(world.Events("gameanalytics"),
-              (Strings{R"(ADBanner:Open:admob2 {"type":"design"})", R"(ADRewardVideo:Finished:admob2 {"type":"design"})",
-                       R"(SdkError:ShowInti_Nofill {"type":"design"})"}));
+    EXPECT_EQ(world.Events("gameanalytics"), (Strings{R"(ADBanner:Open:admob2 {"type":"design"})",
+                                                      R"(ADRewardVideo:Finished:admob2 {"type":"design"})",
+                                                      R"(SdkError:ShowInti_Nofill {"type":"design"})"}));
     EXPECT_EQ(world.Events("firebase"),
               (Strings{R"(ADBanner {"Open":"admob2"})", R"(ADRewardVideo {"Finished":"admob2"})"}));
 }
@@ -120,7 +122,8 @@ TEST(AnalyticsFanOut, RunningTimeEventsAreSentOnceEachAtTwentyThirtyAndFortyMinu
     world.manager().LogGameTimeSpan();
     world.app().Advance(1300, 1.f / 4);  // past 30 and 40 at once
     world.manager().LogGameTimeSpan();
-    EXPECT_EQ(world.Events("firebase"), (Strings{"GameTimeMore20Min", "GameTimeMore30Min", "GameTimeMore40Min"}));
+    EXPECT_EQ(world.Events("firebase"),
+              (Strings{"GameTimeMore20Min", "GameTimeMore30Min", "GameTimeMore40Min"}));
 }
 
 struct GroupCase {
@@ -131,10 +134,11 @@ struct GroupCase {
 };
 
 TEST(SolitaireAnalyicsKeys, LevelCodesFallIntoGroupsOfFiveHundred) {
-    const GroupCase cases[] = {{1, 0, "Main_1_01", "MainLevel_01"},   {42, 0, "Main_1_01", "MainLevel_01"},
-                               {500, 0, "Main_1_01", "MainLevel_01"}, {501, 0, "Main_1_02", "MainLevel_02"},
-                               {1000, 1, "Daily_1_03", "MainLevel_03"}, {500, 1, "Daily_1_01", "MainLevel_01"},
-                               {501, 1, "Daily_1_02", "MainLevel_02"}};
+    const GroupCase cases[] = {
+        {1, 0, "Main_1_01", "MainLevel_01"},     {42, 0, "Main_1_01", "MainLevel_01"},
+        {500, 0, "Main_1_01", "MainLevel_01"},   {501, 0, "Main_1_02", "MainLevel_02"},
+        {1000, 1, "Daily_1_03", "MainLevel_03"}, {500, 1, "Daily_1_01", "MainLevel_01"},
+        {501, 1, "Daily_1_02", "MainLevel_02"}};
     for (const auto& c : cases) {
         EXPECT_EQ(pz::SolitaireAnalyics::GetLevelGroupKey(1, c.code, c.gameType), c.groupKey) << c.code;
         EXPECT_EQ(pz::PzGameAnalytics::MainLevelGroupKey(c.code), c.mainLevel) << c.code;
@@ -174,7 +178,8 @@ TEST(SolitaireAnalyicsMilestones, OpeningSixAndTenDaysAfterTheFirstGameSendsDayS
     }
     const auto events = world.Events("firebase");
     EXPECT_EQ(std::count(events.begin(), events.end(), R"(day7_login {"day7_login":6.0})"), 1);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("_login") != e.npos; }),
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("_login") != e.npos; }),
               1);
 }
 

@@ -34,7 +34,8 @@ std::set<std::string> Ids(const std::filesystem::path& folder) {
     std::set<std::string> ids;
     for (const char* provider : {"gameanalytics", "firebase", "facebook", "appsflyer"}) {
         std::ifstream in(folder / (std::string(provider) + ".jsonl"));
-        for (std::string line; std::getline(in, line);) ids.insert(nlohmann::json::parse(line)["id"].get<std::string>());
+        for (std::string line; std::getline(in, line);)
+            ids.insert(nlohmann::json::parse(line)["id"].get<std::string>());
     }
     return ids;
 }
@@ -46,8 +47,10 @@ class Collector {
         server_.server.Post("/events", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             std::size_t start = 0;
-            for (std::size_t end; (end = request.body.find('\n', start)) != std::string::npos; start = end + 1) {
-                const auto line = nlohmann::json::parse(request.body.substr(start, end - start), nullptr, false);
+            for (std::size_t end; (end = request.body.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
+                const auto line =
+                    nlohmann::json::parse(request.body.substr(start, end - start), nullptr, false);
                 if (!line.is_discarded() && !ids_.insert(line.value("id", "")).second) ++duplicates_;
             }
             gzip_ = gzip_ && request.get_header_value("Content-Encoding") == "gzip";
@@ -104,19 +107,20 @@ TEST(AnalyticsE2E, AFirstSessionLeavesItsEventsInEachProvidersFileAndTheCollecto
         {"gameanalytics", R"(DrawCard:1card {"type":"design"})"},
         {"gameanalytics", R"(Level_Start {"type":"design"})"},
         {"gameanalytics", R"(First_Game_Start {"type":"design"})"},
-        {"firebase", R"(DrawCard {"DrawCard":"1card"})"},
-        {"firebase", "Level_Start"},
-        {"firebase", "First_Game_Start"},
         {"facebook", R"(DrawCard {"parameters":{"DrawCard":"1card"},"valueToSum":0.0})"},
         {"facebook", R"(Level_Start {"parameters":{},"valueToSum":0.0})"},
         {"facebook", R"(First_Game_Start {"parameters":{},"valueToSum":0.0})"},
     };
-    for (const auto& e : table) EXPECT_TRUE(Has(Lines(folder, e.provider), e.line)) << e.provider << ": " << e.line;
+    for (const auto& e : table)
+        EXPECT_TRUE(Has(Lines(folder, e.provider), e.line)) << e.provider << ": " << e.line;
+    // Firebase counts as available only when the settings name its endpoint; they do not here.
+    EXPECT_TRUE(Lines(folder, "firebase").empty());
     const auto ga = Lines(folder, "gameanalytics");
     ASSERT_FALSE(ga.empty());
-    EXPECT_TRUE(std::any_of(ga.begin(), ga.end(), [](const std::string& l) {
-        return l.starts_with(R"(Start {"progression01":"Main_1_01","progression02":"L)");
-    })) << "the level's progression start";
+    // The fixed seed deals code 101896: group 101896 / 500 + 1.
+    EXPECT_TRUE(
+        Has(ga, R"(Start {"progression01":"Main_1_204","progression02":"L101896","type":"progression"})"))
+        << testing::PrintToString(ga);
 
     Collector collector;
     SolitaireSession next{GameBinary(), dir.path() / "data"};
@@ -128,7 +132,8 @@ TEST(AnalyticsE2E, AFirstSessionLeavesItsEventsInEachProvidersFileAndTheCollecto
     const auto delivered = collector.ids();
     const auto written = Ids(folder);
     std::vector<std::string> missing;
-    std::set_difference(written.begin(), written.end(), delivered.begin(), delivered.end(), std::back_inserter(missing));
+    std::set_difference(written.begin(), written.end(), delivered.begin(), delivered.end(),
+                        std::back_inserter(missing));
     EXPECT_TRUE(missing.empty()) << missing.size() << " of " << written.size() << " lines not delivered";
     EXPECT_EQ(collector.duplicates(), 0);
     EXPECT_TRUE(collector.gzip());

@@ -18,7 +18,9 @@ class RecordingAnalytics : public pz::AnalyticsAbstract {
     std::vector<std::string> calls;
 
     void OnEvent(const std::string& name) override { calls.push_back(name); }
-    void OnEvent(const std::string& name, float value) override { calls.push_back(fmt::format("{}:{}", name, value)); }
+    void OnEvent(const std::string& name, float value) override {
+        calls.push_back(fmt::format("{}:{}", name, value));
+    }
     void OnEvent(const std::string& name, const pz::EventParams& values) override {
         if (values.size() == 1 && values[0].first == name) {
             calls.push_back(name + ":" + values[0].second);
@@ -28,12 +30,18 @@ class RecordingAnalytics : public pz::AnalyticsAbstract {
         for (const auto& [k, v] : values) text += (text.back() == ':' ? "" : ",") + k + "=" + v;
         calls.push_back(text);
     }
-    void StartLevel(const std::string& a, const std::string& b) override { calls.push_back("Start|" + a + "|" + b); }
+    void StartLevel(const std::string& a, const std::string& b) override {
+        calls.push_back("Start|" + a + "|" + b);
+    }
     void FinishLevel(const std::string& a, const std::string& b, int score) override {
         calls.push_back(fmt::format("Complete|{}|{}|{}", a, b, score));
     }
-    void FinishLevel(const std::string& a, const std::string& b) override { calls.push_back("Complete|" + a + "|" + b); }
-    void FailLevel(const std::string& a, const std::string& b) override { calls.push_back("Fail|" + a + "|" + b); }
+    void FinishLevel(const std::string& a, const std::string& b) override {
+        calls.push_back("Complete|" + a + "|" + b);
+    }
+    void FailLevel(const std::string& a, const std::string& b) override {
+        calls.push_back("Fail|" + a + "|" + b);
+    }
     void OnAdEvent(const std::string& form, const std::string& action, const std::string& type) override {
         calls.push_back("Ad|" + form + "|" + action + "|" + type);
     }
