@@ -296,16 +296,32 @@ TEST(AnalyticsUploader, TooLargeHalvesTheBatchAndAnEventRefusedAloneIsDropped) {
     EXPECT_EQ(collector.events(), Names(1, 5));
 }
 
-TEST(AnalyticsUploader, ABacklogOverItsBoundsKeepsTheNewestEvents) {
-    testing_support::TempDir dir;
-    Collector collector;
-    WriteEvents(dir.path(), 12);
-    auto options = Fast(collector.Url());
-    options.maxQueueLines = 5;
-    pz::AnalyticsUploader uploader(dir.path(), options);
-    while (uploader.PostOneBatch().outcome != pz::AnalyticsUploader::Outcome::Idle) {
+TEST(AnalyticsUploader, ABacklogOverItsBoundsInEventsOrBytesKeepsTheNewestEvents) {
+    struct Case {
+        std::size_t maxLines;
+        int bytesOfLines;  // the byte bound as this many whole last lines and a little; 0: none
+        int firstKept;
+    };
+    for (const Case& c : {Case{5, 0, 7}, Case{100, 3, 9}, Case{2, 3, 10}}) {
+        testing_support::TempDir dir;
+        Collector collector;
+        WriteEvents(dir.path(), 12);
+        auto options = Fast(collector.Url());
+        options.maxQueueLines = c.maxLines;
+        if (c.bytesOfLines > 0) {
+            std::ifstream in(dir / "gameanalytics.jsonl");
+            std::vector<std::string> lines;
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
+            std::size_t bytes = 10;  // into the line before them
+            for (int i = 0; i < c.bytesOfLines; ++i)
+                bytes += lines[lines.size() - 1 - std::size_t(i)].size() + 1;
+            options.maxQueueBytes = bytes;
+        }
+        pz::AnalyticsUploader uploader(dir.path(), options);
+        while (uploader.PostOneBatch().outcome != pz::AnalyticsUploader::Outcome::Idle) {
+        }
+        EXPECT_EQ(collector.events(), Names(c.firstKept, 12)) << c.maxLines << " " << c.bytesOfLines;
     }
-    EXPECT_EQ(collector.events(), Names(7, 12));
 }
 
 TEST(AnalyticsUploader, TheJournalsThreadsDeliverWhatTheAppWroteWhileTheCollectorWasDown) {
