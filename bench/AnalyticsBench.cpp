@@ -59,6 +59,12 @@ void BM_OneEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_OneEvent)->Iterations(20000);
 
+// What analytics costs every frame: the running-time check.
+void BM_EveryFrame(benchmark::State& state) {
+    Timed(state, [] { pz::SolitaireAnalyics::Instance()->Update(); });
+}
+BENCHMARK(BM_EveryFrame)->Iterations(20000);
+
 // What a won game reports: the game number, the level's completion with its milestone, the next
 // deal's start and draw mode, padded with plain events to the twenty the win screen and the next
 // deal send together.

@@ -324,6 +324,22 @@ TEST(AnalyticsUploader, ABacklogOverItsBoundsInEventsOrBytesKeepsTheNewestEvents
     }
 }
 
+TEST(AnalyticsUploader, ACollectorAddressThatIsNotHttpsOrThisMachineIsRefused) {
+    for (const char* url :
+         {"http://example.com/events", "ftp://127.0.0.1/events", "file:///etc/passwd", "events"}) {
+        testing_support::TempDir dir;
+        Warnings warnings;
+        WriteEvents(dir.path(), 2);
+        {
+            pz::AnalyticsUploader uploader(dir.path(), Fast(url));
+            uploader.Start();
+        }
+        EXPECT_EQ(CountWarnings(warnings.lines(), "collector address is refused"), 1) << url;
+        EXPECT_FALSE(std::filesystem::exists(pz::AnalyticsUploader::CursorOf(dir / "gameanalytics.jsonl")))
+            << url;
+    }
+}
+
 TEST(AnalyticsUploader, TheJournalsThreadsDeliverWhatTheAppWroteWhileTheCollectorWasDown) {
     testing_support::TempDir dir;
     auto port = 0;

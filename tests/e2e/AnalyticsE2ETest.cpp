@@ -68,8 +68,9 @@ pid_t GameProcess(const std::string& dataDir) {
         std::ifstream in("/proc/" + std::string(entry->d_name) + "/cmdline");
         std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+        // The shell that started it names the folder in quotes, so only the game itself matches.
         if (cmdline.find("--headless") != std::string::npos &&
-            cmdline.find(" " + dataDir + " ") != std::string::npos && cmdline.rfind("sh ", 0) != 0) {
+            cmdline.find(" " + dataDir + " ") != std::string::npos) {
             found = pid;
             break;
         }
