@@ -20,6 +20,7 @@ namespace pz {
 namespace {
 
 constexpr std::int64_t kComplaintIntervalMs = 60'000;
+constexpr auto kWriteInterval = std::chrono::milliseconds(20);
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -97,7 +98,6 @@ AnalyticsJournal::~AnalyticsJournal() {
 
 void AnalyticsJournal::Append(AnalyticsRecord record) {
     if (options_.dir.empty()) return;
-    bool wasEmpty = false;
     {
         std::lock_guard lock(mutex_);
         if (pending_.size() >= options_.maxPending) {
@@ -107,18 +107,19 @@ void AnalyticsJournal::Append(AnalyticsRecord record) {
             Complain("analytics: the writer is behind, event dropped: " + record.event);
             return;
         }
-        wasEmpty = pending_.empty();
         pending_.push_back(std::move(record));
         ++appended_;
     }
-    // The writer only sleeps on an empty queue, so only the first record needs to wake it.
-    if (wasEmpty) wake_.notify_one();
+    // No wake-up: the writer looks every kWriteInterval, so an event costs the main thread a lock
+    // and a move, never a system call.
 }
 
 void AnalyticsJournal::Flush() {
     if (!thread_.joinable()) return;
     std::unique_lock lock(mutex_);
     const std::uint64_t target = appended_;
+    flushWanted_ = true;
+    wake_.notify_one();
     written_.wait(lock, [&] { return done_ >= target; });
 }
 
@@ -133,16 +134,23 @@ std::uint64_t AnalyticsJournal::dropped() const {
 
 void AnalyticsJournal::Run() {
     std::unique_lock lock(mutex_);
+    // Swapped with the queue each round, so the queue keeps its room and a push seldom allocates.
+    std::vector<AnalyticsRecord> batch;
     while (true) {
-        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-        if (pending_.empty() && stop_) break;
-        std::vector<AnalyticsRecord> batch;
+        wake_.wait_for(lock, kWriteInterval, [&] { return stop_ || flushWanted_; });
+        flushWanted_ = false;
+        if (pending_.empty()) {
+            if (stop_) break;
+            continue;
+        }
         batch.swap(pending_);
         lock.unlock();
         Write(batch);
         if (uploader_) uploader_->Wake();
+        const std::size_t written = batch.size();
+        batch.clear();
         lock.lock();
-        done_ += batch.size();
+        done_ += written;
         written_.notify_all();
     }
 }

@@ -3,7 +3,8 @@
 // lines (id, time, provider, event, params) to <data-dir>/analytics/<provider>.jsonl, and posted to
 // a collector when one is named (--analytics-url, or "analyticsUrl" in the library's settings).
 //
-// The main thread only queues a record; one writer thread turns records into lines and appends them.
+// The main thread only queues a record; one writer thread, looking every 20 ms, turns records into
+// lines and appends them.
 // A folder that cannot be written (or a full disk) drops the events with one log line a minute; so
 // does a queue the writer cannot keep up with.
 
@@ -80,6 +81,7 @@ class AnalyticsJournal {
     std::uint64_t done_ = 0;
     std::uint64_t dropped_ = 0;
     bool stop_ = false;
+    bool flushWanted_ = false;
     std::thread thread_;
     std::unique_ptr<AnalyticsUploader> uploader_;
 };
