@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/policy/AdLogicScreenPolicy.h"
 #include "app/TableHarness.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -18,6 +19,8 @@ namespace app {
 
 GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    // Before the screens exist: the loading screen starts the library through it.
+    pz::AdLogicScreenPolicy::Install();
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {

@@ -15,7 +15,8 @@ constexpr const char* kButtonNames[PzMessageDialog::kMaxButtons] = {"Btn0", "Btn
 
 void PzMessageDialog::InitWidgets() {
     if (engine::Node* header = FindWidget("Header"))
-        if (engine::Node* title = header->FindDeep("Title")) title_ = WeakOf(title->GetComponent<engine::Text>());
+        if (engine::Node* title = header->FindDeep("Title"))
+            title_ = WeakOf(title->GetComponent<engine::Text>());
     text_ = WeakOf(FindWidget<engine::Text>("Detail"));
     for (std::size_t i = 0; i < kMaxButtons; ++i) {
         engine::Node* button = FindWidget(kButtonNames[i]);
