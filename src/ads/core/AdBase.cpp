@@ -112,8 +112,9 @@ std::string AdBase::ReadAdId(const OptionDict& opts, const std::string& name,
                              const std::string& current) const {
     const std::string id = AdConfig::GetOptAsString(opts, name, current);
     if (!AdUtils::HasControlCharacters(id)) return id;
-    PzLog::Warning(fmt::format("{} ad id {} has control characters, not used: {}", ToString(), name,
-                               AdUtils::Printable(id)),
+    // The application key is a service key: its name is logged, never its value.
+    const std::string shown = name == "app_key" ? std::string("(not shown)") : AdUtils::Printable(id);
+    PzLog::Warning(fmt::format("{} ad id {} has control characters, not used: {}", ToString(), name, shown),
                    TAG);
     return current;
 }
