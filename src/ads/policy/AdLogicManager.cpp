@@ -2,14 +2,11 @@
 
 #include <fstream>
 
-#if __has_include("ads/admob/AdAdmob.h")  // TEMPORARY until the adapters land
 #include "ads/admob/AdAdmob.h"
 #include "ads/admob/AdAdmob2.h"
 #include "ads/admob/AdAdmob3.h"
 #include "ads/admob/AdAdmobM.h"
 #include "ads/admob/AdOpenManager.h"
-#define HAVE_ADMOB 1
-#endif
 #include "ads/config/AdConfig.h"
 #include "ads/config/DefaultConfig.h"
 #include "ads/config/EngineRemoteConfig.h"
@@ -35,14 +32,12 @@ constexpr const char* kAdBreakName = "PzAdBreak";
 constexpr const char* kQuitWindowName = "PzQuitWindow";
 constexpr const char* kQuitCampaignName = "PzAdQuit";
 
-#ifdef HAVE_ADMOB
 template <class Item>
 std::shared_ptr<AdBase> AdmobItem(const std::vector<std::string>& testDevices) {
     auto item = std::make_shared<Item>();
     item->AddTestDevices(testDevices);
     return item;
 }
-#endif
 
 // The library's dialogs open now over `canvas`, in tree order.
 std::vector<screens::PzFloatDialog*> OpenLibraryDialogs(engine::Node& canvas) {
@@ -154,9 +149,7 @@ engine::Routine AdLogicManager::InitAdsRoutine(float delayInitAds, bool autoShow
         co_await engine::Wait(delayInitAds);
     else
         co_await engine::NextFrame();
-#ifdef HAVE_ADMOB
     if (auto* open = AdOpenManager::Instance()) open->Init();
-#endif
     AdSdk* sdk = AdSdk::Instance();
     if (!sdk) co_return;
     sdk->Init(
@@ -187,12 +180,10 @@ engine::Node* AdLogicManager::GetAdBreakItem() {
 
 std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& provider) {
     if (provider == "own") return AdLogicModules::Current().CreateSelfAdItem();
-#ifdef HAVE_ADMOB
     if (provider == "admob") return AdmobItem<AdAdmob>(testDevices);
     if (provider == "admob2") return AdmobItem<AdAdmob2>(testDevices);
     if (provider == "admob3") return AdmobItem<AdAdmob3>(testDevices);
     if (provider == "admobm") return AdmobItem<AdAdmobM>(testDevices);
-#endif
     return nullptr;
 }
 
