@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ads/admob/AdAdmob.h"
 #include "ads/config/AdConfig.h"
 #include "ads/config/DefaultConfig.h"
 #include "ads/config/EngineRemoteConfig.h"
@@ -21,6 +22,7 @@
 #include "ads/config/RemoteConfigProvider.h"
 #include "ads/core/AdBase.h"
 #include "ads/core/AdSdk.h"
+#include "ads/core/AdSelfBase.h"
 #include "ads/policy/AdLogicModules.h"
 #include "engine/App.h"
 #include "engine/Node.h"
@@ -45,6 +47,7 @@ struct RecordingModules : pz::AdLogicModules {
     std::vector<std::string> calls;
     std::vector<std::string> analytics;
     std::shared_ptr<pz::AdBase> selfAdItem;
+    bool showsCampaign = true;
     void InitAnalytics(const std::vector<std::string>& providers) override {
         calls.push_back("analytics");
         analytics = providers;
@@ -54,6 +57,21 @@ struct RecordingModules : pz::AdLogicModules {
     std::shared_ptr<pz::AdBase> CreateSelfAdItem() override {
         calls.push_back("own");
         return selfAdItem;
+    }
+    bool ShowQuitCampaign(engine::Node&, const std::shared_ptr<pz::SelfAdCampaign>& campaign) override {
+        calls.push_back(campaign ? "quit campaign" : "quit campaign (none)");
+        return showsCampaign;
+    }
+};
+
+// A cross-promotion item with (or without) a quit campaign. The campaign belongs to the promotion
+// module, so here it is only a handle that nothing reads.
+struct CampaignItem : pz::AdSelfBase {
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+    bool hasCampaign = true;
+    std::shared_ptr<pz::SelfAdCampaign> GetInterstitialCampaign(bool) override {
+        if (!hasCampaign) return nullptr;
+        return {owner, reinterpret_cast<pz::SelfAdCampaign*>(owner.get())};
     }
 };
 
@@ -222,10 +240,14 @@ TEST_F(PolicyWorld, TheFactoryKnowsTheProvidersByTheirExactNames) {
     auto own = std::make_shared<pz::AdBase>();
     modules->selfAdItem = own;
     EXPECT_EQ(manager().OnCreateAdItem("own"), own);
+    manager().testDevices = {"dev-1", "dev-2"};
     for (const char* name : {"admob", "admob2", "admob3", "admobm"}) {
         const auto item = manager().OnCreateAdItem(name);
         ASSERT_TRUE(item) << name;
         EXPECT_EQ(item->ToString(), name);
+        const auto* admob = dynamic_cast<const pz::AdAdmob*>(item.get());
+        ASSERT_NE(admob, nullptr) << name;
+        EXPECT_EQ(admob->testDeviceIds, manager().testDevices) << name << " gets the test devices first";
     }
     for (const char* name : {"Admob", "ADMOB", "admob ", "", "facebook", "own2"})
         EXPECT_FALSE(manager().OnCreateAdItem(name)) << name;
@@ -261,6 +283,34 @@ TEST_F(PolicyWorld, TheQuitWindowOpensOnceAndNotOverAnotherLibraryDialog) {
     manager().ShowQuit();
     app->StepFrames(2, kFrame);
     EXPECT_TRUE(Open<screens::PzQuitWindow>().empty());
+}
+
+TEST_F(PolicyWorld, TheQuitShowsThePromotedAppOnlyWithACampaignTheCoreMayShow) {
+    const struct {
+        const char* name;
+        bool hasCampaign, showSelfAd, moduleShows;
+        bool askedModule, plainWindow;
+    } cases[] = {
+        {"campaign shown", true, true, true, true, false},
+        {"self ads off", true, false, true, false, true},
+        {"no campaign", false, true, true, false, true},
+        {"module could not show it", true, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        modules->showsCampaign = c.moduleShows;
+        auto item = std::make_shared<CampaignItem>();
+        item->hasCampaign = c.hasCampaign;
+        pz::AdSdk::Instance()->selfAdWrapper = item;
+        pz::AdSdk::Instance()->showSelfAd = c.showSelfAd;
+        manager().canvasGo = canvas->Weak();
+        manager().ShowQuit();
+        app->StepFrames(2, kFrame);
+        EXPECT_EQ(modules->calls.size(), c.askedModule ? 1u : 0u);
+        EXPECT_EQ(Open<screens::PzQuitWindow>().size(), c.plainWindow ? 1u : 0u);
+        modules = std::make_shared<RecordingModules>();
+    }
 }
 
 TEST_F(PolicyWorld, WithoutAnAdLayerTheQuitShowsNothing) {
