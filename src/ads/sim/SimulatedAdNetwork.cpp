@@ -40,7 +40,7 @@ std::string Key(const SimAd& ad) {
 std::shared_ptr<SimulatedAdNetwork> SimulatedAdNetwork::Create(engine::App& app, AdSimSettings settings) {
     std::shared_ptr<SimulatedAdNetwork> network(new SimulatedAdNetwork(app, std::move(settings)));
     std::weak_ptr<SimulatedAdNetwork> weak = network;
-    network->hook_ = app.AddFrameHook(engine::App::FramePhase::Late, [weak] {
+    app.AddFrameHook(engine::App::FramePhase::Late, [weak] {
         if (auto alive = weak.lock()) alive->Tick();
     });
     return network;
@@ -64,9 +64,9 @@ AdSimSettings SimulatedAdNetwork::LoadSettings(engine::App& app, const std::stri
 SimulatedAdNetwork::SimulatedAdNetwork(engine::App& app, AdSimSettings settings)
     : app_(app), settings_(std::move(settings)), random_(app.random().NextSeed()) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-    if (hook_ >= 0 && engine::App::Current() == &app_) app_.RemoveFrameHook(hook_);
-}
+// The frame hook holds the network weakly: once it is gone the hook does nothing, and the app, which
+// may itself be tearing down, is left alone.
+SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 double SimulatedAdNetwork::Now() const {
     return app_.clock().time();

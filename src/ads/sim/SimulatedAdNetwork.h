@@ -83,6 +83,8 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
         bannerInsetListener_ = std::move(listener);
     }
     [[nodiscard]] const AdSimSettings& settings() const { return settings_; }
+    // New settings from now on (what is already pending keeps its time and outcome).
+    void SetSettings(AdSimSettings settings) { settings_ = std::move(settings); }
     [[nodiscard]] const std::vector<std::string>& testDeviceIds() const { return testDeviceIds_; }
     [[nodiscard]] bool muted() const { return muted_; }
     [[nodiscard]] bool initialized() const { return initialized_; }
@@ -146,7 +148,6 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     std::vector<std::string> testDeviceIds_;
     std::function<void(float)> bannerInsetListener_;
     float lastInset_ = 0;
-    int hook_ = -1;
     bool muted_ = false;
     bool initialized_ = false;
 };
