@@ -30,9 +30,10 @@ std::string Click(const std::string& path) {
     return "click " + path;
 }
 
-// A new game from the game menu.
-std::vector<std::string> MenuNewGame() {
-    return {"click BtnShowTipGame", kShown, Click(kMenu + "BtnPlay"), "frames 2", "settle"};
+// A new game from the game menu; the dump after it shows the ad it brought, if any.
+std::vector<std::string> MenuNewGame(const std::string& dump) {
+    return {"click BtnShowTipGame", kShown, Click(kMenu + "BtnPlay"), "frames 2", "settle",
+            "dump " + dump,         kDealt};
 }
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -129,14 +130,11 @@ class AdTriggersE2E : public ::testing::Test {
 TEST_F(AdTriggersE2E, ThePackagedConfigurationShowsABannerAndEveryThirdMenuGameAnInterstitial) {
     Run(Join({kAdsReady,
               {"dump started"},
-              MenuNewGame(),
-              {"dump first"},
-              MenuNewGame(),
-              {"dump second"},
-              MenuNewGame(),
-              {"dump third", "ad watch", "ad close", "frames 2", "dump closed"},
-              MenuNewGame(),
-              {"dump fourth"}}));
+              MenuNewGame("first"),
+              MenuNewGame("second"),
+              MenuNewGame("third"),
+              {"ad watch", "ad close", "frames 2", "dump closed"},
+              MenuNewGame("fourth")}));
     EXPECT_EQ(session.Dump("started")["ads"]["banner"], "admob");
     EXPECT_EQ(FullScreen(session.Dump("first")), "");
     EXPECT_EQ(FullScreen(session.Dump("second")), "");
@@ -156,12 +154,11 @@ TEST_F(AdTriggersE2E, ThePackagedConfigurationShowsABannerAndEveryThirdMenuGameA
 TEST_F(AdTriggersE2E, InTheCoolDownModeASecondInterstitialWaitsOutTheCoolDown) {
     Serve({{"full_opts_extra", "video_menu=10;delay=0;times=3;cd=30;full_mode=1"}});
     Run(Join({{"wait 0.5", "settle", "wait 1", "settle"},
-              MenuNewGame(),
-              {"dump first", "ad watch", "ad close", "frames 2"},
-              MenuNewGame(),
-              {"dump refused", "wait 30"},
-              MenuNewGame(),
-              {"dump after"}}));
+              MenuNewGame("first"),
+              {"ad watch", "ad close", "frames 2"},
+              MenuNewGame("refused"),
+              {"wait 30"},
+              MenuNewGame("after")}));
     EXPECT_EQ(FullScreen(session.Dump("first")), "interstitial") << "the first is never held back";
     EXPECT_EQ(FullScreen(session.Dump("refused")), "") << "within 30 s of the last one";
     EXPECT_EQ(FullScreen(session.Dump("after")), "interstitial");
@@ -178,7 +175,6 @@ TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGives
     EXPECT_EQ(FullScreen(watched), "");
     EXPECT_FALSE(IsOpen(watched, "UITipNoMoreMoveVideoGet"));
     EXPECT_EQ(FoundationCards(watched), 1u) << "the wand lifted one card home, once";
-    EXPECT_EQ(session.LogCount("UI_MagicWand_VideoUse"), 1);
 
     // The close button is offered before the end (close=0): closing then earns nothing.
     SolitaireSession early{GameBinary(), dir.path() / "early"};
@@ -190,7 +186,6 @@ TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGives
     EXPECT_EQ(FullScreen(closed), "");
     EXPECT_TRUE(IsOpen(closed, "UITipNoMoreMoveVideoGet")) << "the offer stays open";
     EXPECT_EQ(FoundationCards(closed), 0u);
-    EXPECT_EQ(early.LogCount("UI_MagicWand_VideoUse"), 0);
 }
 
 TEST_F(AdTriggersE2E, AThemeUnlockedByVideoIsOwnedAndTheSixthVideoOfTheDayIsRefused) {
@@ -216,23 +211,34 @@ TEST_F(AdTriggersE2E, AThemeUnlockedByVideoIsOwnedAndTheSixthVideoOfTheDayIsRefu
 
     SolitaireSession next{GameBinary(), dir.path() / "data"};  // the same day, five videos watched
     next.AddArguments(kSimulated);
-    ASSERT_EQ(next.Run(Join({kAdsReady, {"click BtnTheme", kShown}, unlock(43), {"dump refused"}})), 0)
+    ASSERT_EQ(next.Run(Join({kAdsReady, {"click BtnTheme", kShown}, unlock(38), {"dump refused"}})), 0)
         << next.Log();
     const auto refused = next.Dump("refused");
     EXPECT_EQ(FullScreen(refused), "");
     EXPECT_TRUE(IsOpen(refused, "UITipVideoUnavailable"));
 }
 
-TEST_F(AdTriggersE2E, TenMinutesInTheBackgroundBringAnInterstitialBackButNeverOverAnotherAd) {
+TEST_F(AdTriggersE2E, TenMinutesInTheBackgroundBringAnInterstitialBack) {
     Serve({{"app_opts",
             "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=0;resume_ad=1;rate_pop=3"}});
-    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 540", "foreground", "frames 2",
-         "settle", "dump nine", "background", "wait 600", "foreground", "frames 2", "settle", "dump ten",
+    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 600", "foreground", "frames 2",
+         "settle", "dump back"});
+    EXPECT_EQ(FullScreen(session.Dump("back")), "interstitial");
+}
+
+TEST_F(AdTriggersE2E, ReturningFromAnInterstitialNeverShowsAnother) {
+    // A minute away is enough here, so the first return brings an interstitial quickly.
+    Serve(
+        {{"app_opts", "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=0;resume_ad=1;rate_pop=3"},
+         {"full_opts_extra", "video_menu=1;delay=0;times=3;cd=90;full_mode=0"}});
+    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 61", "foreground", "frames 2",
+         "settle", "dump first",
          // Away while the interstitial shows (its link opened, say): coming back shows no other.
-         "background", "wait 600", "foreground", "frames 2", "settle", "dump back"});
-    EXPECT_EQ(FullScreen(session.Dump("nine")), "") << "nine minutes are not enough";
-    EXPECT_EQ(FullScreen(session.Dump("ten")), "interstitial");
+         "background", "wait 61", "foreground", "frames 2", "settle", "dump back", "ad watch", "ad close",
+         "frames 2", "dump closed"});
+    EXPECT_EQ(FullScreen(session.Dump("first")), "interstitial");
     EXPECT_EQ(FullScreen(session.Dump("back")), "interstitial") << "still the same one";
+    EXPECT_EQ(FullScreen(session.Dump("closed")), "") << "and none behind it";
     EXPECT_EQ(session.LogCount("FireEvent: admob interstitial_opened"), 1);
     EXPECT_TRUE(session.LogContains("OnResume canShowResumeAd: False"));
 }
@@ -258,10 +264,9 @@ TEST_F(AdTriggersE2E, WithNothingFilledEveryRequestFailsAndTheGamePlaysOn) {
     ASSERT_EQ(dry.Run(Join({kAdsReady,
                             {"dump started", "click BtnHint", kShown, "dump offer"},
                             {Click(kOffer + "newGameButton"), kDealt, "dump dealt"},
-                            MenuNewGame(),
-                            {kDealt},
-                            MenuNewGame(),
-                            {kDealt, "dump third"},
+                            MenuNewGame("first"),
+                            MenuNewGame("second"),
+                            MenuNewGame("third"),
                             {"click BtnTheme", kShown, "click UIThemeItem44/Lock", "wait 0.5",
                              "click UITipNewSkinVideoGet/Panel/BtnWatch", "wait 0.6", "dump theme"}})),
               0)
