@@ -257,6 +257,23 @@ TEST_F(AdTriggersE2E, TheBackKeyWithNothingOpenAsksToQuitAndExitGoesToTheBackgro
     EXPECT_TRUE(exited["paused"]) << "stepped aside into the background";
 }
 
+// The ad covers the game, as the ad's own screen does on a phone, so the back key does not reach
+// the game's quit window under it.
+TEST_F(AdTriggersE2E, TheBackKeyOverAFullScreenAdDoesNotAskToQuit) {
+    Run(Join({kAdsReady,
+              MenuNewGame("first"),
+              MenuNewGame("second"),
+              MenuNewGame("third"),
+              {"key back", "frames 3", "dump ad", "ad watch", "ad close", "frames 2", "key back", "frames 3",
+               "dump after"}}));
+    const auto ad = session.Dump("ad");
+    EXPECT_EQ(FullScreen(ad), "interstitial");
+    EXPECT_FALSE(IsOpen(ad, "PzQuitWindow"));
+    const auto after = session.Dump("after");
+    EXPECT_EQ(FullScreen(after), "");
+    EXPECT_TRUE(IsOpen(after, "PzQuitWindow")) << "once the ad has gone the back key asks again";
+}
+
 TEST_F(AdTriggersE2E, WithNothingFilledEveryRequestFailsAndTheGamePlaysOn) {
     SolitaireSession dry{GameBinary(), dir.path() / "dry"};
     dry.AddArguments({"--ads-sim", "fill=0,latency=0.2"});
