@@ -86,6 +86,18 @@ SavedGame Stuck() {
     return game;
 }
 
+// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
+SavedGame OneAutoCompleteAway() {
+    SavedGame game;
+    for (int suit = 1; suit <= 4; ++suit) {
+        std::vector<int> foundation;
+        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
+        game.Put(6 + suit, foundation);
+        game.Put(suit - 1, {CardId(suit, 13)});
+    }
+    return game;
+}
+
 // The packaged table as the engine's remote settings serve it, with some options replaced.
 std::string ServedConfig(const std::map<std::string, std::string>& replaced) {
     nlohmann::json served = nlohmann::json::object();
@@ -255,6 +267,35 @@ TEST_F(AdTriggersE2E, TheBackKeyWithNothingOpenAsksToQuitAndExitGoesToTheBackgro
     const auto exited = session.Dump("exited");
     EXPECT_FALSE(IsOpen(exited, "PzQuitWindow"));
     EXPECT_TRUE(exited["paused"]) << "stepped aside into the background";
+}
+
+TEST_F(AdTriggersE2E, TheWinScreensNewGameAndTheCalendarsPlayCountGamesPlayed) {
+    // The win is the third game played, so its new game brings an interstitial.
+    OneAutoCompleteAway().StoreIn(session);
+    session.SetPref("DataStatistics", R"({"playtimes":2})");
+    Run(Join({kAdsReady,
+              {"click UIControl/Canvas/UIGame/BtnAutoPlay", "wait 7",
+               "click UIControl/CanvasFloat/UITipWin/Fit/mBox/animNewGame/mBtnPlay", "wait 1", "settle",
+               "dump won", kDealt, "dump next"}}));
+    EXPECT_TRUE(session.LogContains("ShowSmartInterstitial 3: shown"));
+    EXPECT_EQ(FullScreen(session.Dump("won")), "interstitial");
+    const auto next = session.Dump("next");
+    EXPECT_FALSE(IsOpen(next, "UITipWin"));
+    EXPECT_EQ(Table{next}.Count(SavedGame::kStock), 24u) << "the next game is dealt under the ad";
+
+    // Three games played: the calendar's play button brings one too, and the day is played.
+    SolitaireSession daily{GameBinary(), dir.path() / "daily"};
+    daily.AddArguments(kSimulated);
+    daily.SetPref("DataStatistics", R"({"playtimes":3})");
+    ASSERT_EQ(daily.Run(Join({kAdsReady,
+                              {"click UIControl/Canvas/UIGame/TopBar/ModeName", "wait 1",
+                               "click UIControl/CanvasFloat/UITipDaily/Fit/Panel/Side/mPlayButton", "wait 1",
+                               "settle", "dump asked", kDealt, "dump playing"}})),
+              0)
+        << daily.Log();
+    EXPECT_TRUE(daily.LogContains("ShowSmartInterstitial 3: shown"));
+    EXPECT_EQ(FullScreen(daily.Dump("asked")), "interstitial");
+    EXPECT_EQ(daily.Dump("playing")["gameType"], 1) << "the daily game starts regardless";
 }
 
 // The ad covers the game, as the ad's own screen does on a phone, so the back key does not reach
