@@ -298,6 +298,19 @@ TEST_F(AdTriggersE2E, TheWinScreensNewGameAndTheCalendarsPlayCountGamesPlayed) {
     EXPECT_EQ(daily.Dump("playing")["gameType"], 1) << "the daily game starts regardless";
 }
 
+TEST_F(AdTriggersE2E, AForcedRedirectOfThreeAsksToUpgradeOnceTheGameShows) {
+    Serve({{"app_opts",
+            "force_redirect=3;redirect_url=https%3A%2F%2Fexample.com%2Fnew;switch_menu=0;ad_after_rate=0;"
+            "resume_ad=0;"
+            "rate_pop=3"}});
+    Run({"wait 0.5", "settle", "wait 2", "dump asked"});
+    const auto asked = session.Dump("asked");
+    ASSERT_TRUE(IsOpen(asked, "PzMessageDialog"));
+    EXPECT_TRUE(Clickable(asked, "UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Btn0"));
+    EXPECT_FALSE(Clickable(asked, "UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Btn1")) << "no way around it";
+    EXPECT_EQ(asked["texts"]["UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Header/Title"], "Upgrade");
+}
+
 // The ad covers the game, as the ad's own screen does on a phone, so the back key does not reach
 // the game's quit window under it.
 TEST_F(AdTriggersE2E, TheBackKeyOverAFullScreenAdDoesNotAskToQuit) {
