@@ -298,9 +298,28 @@ TEST_F(SimulatedAdNetworkTest, BannerShowsAtTheBottomOnlyWhenLoadedAndReportsIts
     const engine::Rect r = node->WorldRect();
     EXPECT_NEAR(r.width, 720, 1);
     EXPECT_NEAR(r.yMin(), 0, 1);  // flush with the bottom edge
+    // Hidden and shown again within a frame, as a refresh does: nothing on the screen moves.
+    banner->Hide();
+    banner->Show();
+    app.StepFrames(1);
     banner->Hide();
     EXPECT_TRUE(network->VisibleBanners().empty());
+    app.StepFrames(1);
     EXPECT_EQ(insets, (std::vector<float>{AdSimOverlay::kBannerHeight, 0}));
+}
+
+// A phone's ads service runs its views on the main thread, whichever thread calls them.
+TEST_F(SimulatedAdNetworkTest, ACallFromTheNetworksThreadIsCarriedOutOnTheMainThread) {
+    Start("fill=1");
+    auto banner = network->CreateBanner(kUnit, BannerSize::Standard, BannerPlacement::Bottom);
+    std::weak_ptr<BannerView> weak = banner;
+    banner->SetHandlers({.loaded = [weak] {
+        if (auto view = weak.lock()) view->Show();
+    }});
+    banner->LoadAd();
+    Advance(0.5);
+    app.StepFrames(1);  // the load completes at the end of one frame, the show runs at the next
+    EXPECT_EQ(network->VisibleBanners(), std::vector<std::string>{kUnit});
 }
 
 TEST_F(SimulatedAdNetworkTest, ShownBannerRefreshesOnItsOwn) {
