@@ -283,7 +283,9 @@ void SimulatedAdNetwork::Destroy(const std::shared_ptr<SimAd>& ad) {
     // A full-screen ad on screen stays there until it is closed, as on a phone; it is gone after.
     // Anything else hears nothing more from this moment, whichever thread asked.
     if (ad->state() != SimAd::State::Showing) ad->SetState(SimAd::State::Destroyed);
-    if (ad->format() != AdSimFormat::Banner || !OnMainThread([this, ad] { Destroy(ad); })) return;
+    if (ad->format() != AdSimFormat::Banner || app_.IsQuitting() ||
+        !OnMainThread([this, ad] { Destroy(ad); }))
+        return;
     overlay_.RemoveBanner(Key(*ad));
     std::erase_if(banners_, [&](const Banner& b) { return b.ad.expired() || b.ad.lock() == ad; });
     RefreshBannerNodes();
@@ -440,8 +442,9 @@ void SimulatedAdNetwork::ReportBannerInset() {
     if (bannerInsetListener_) bannerInsetListener_(inset);
 }
 
+// None while the app tears down: the ad core may then destroy its ads while the scene is half gone.
 engine::Node* SimulatedAdNetwork::Canvas() const {
-    return app_.FindByPath(kAdCanvasPath);
+    return app_.IsQuitting() ? nullptr : app_.FindByPath(kAdCanvasPath);
 }
 
 }  // namespace pz::sim
