@@ -281,7 +281,8 @@ bool ScriptRunner::Settle(double seconds) {
     auto& requests = app_.Service<engine::WebRequests>();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty();
+        const bool busy =
+            requests.InFlight() > 0 || !app_.mainThread().empty() || (hooks_.game && hooks_.game->Busy());
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",

@@ -8,7 +8,8 @@
 //   mark NAME               (the benchmark reports the frames from here to the next mark on their own)
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
-//   settle [SECONDS]        (until no web request is in flight and nothing waits for the main thread)
+//   settle [SECONDS]        (until no web request is in flight, no search of the game runs and
+//                            nothing waits for the main thread)
 //
 // Coordinates are window pixels with the origin at the top left. tap-card and drag-card press where the
 // card itself takes the pointer; click takes a full node path or a path suffix that names exactly one
