@@ -127,6 +127,22 @@ void GameController::CheckWinnable() {
     winnable_->Check(*position, depth);
 }
 
+std::size_t GameController::RewindToLastWinnable(const std::function<bool()>& undoStep) {
+    const auto target = winnableOn_ && winnable_ ? winnable_->LastWinnableDepth() : std::nullopt;
+    const table::RecordList* records = context_.recordList;
+    if (!target || !records) return 0;
+    const std::string expected = *winnable_->KeyAtDepth(*target);
+    engine::Log::Info(
+        fmt::format("back to the last winnable position: {} undo steps", records->records.size() - *target));
+    std::size_t steps = 0;
+    while (records->records.size() > *target && undoStep()) ++steps;
+    const auto landed = TablePosition::Of(context_, context_.IsDrawThreeGame() ? 3 : 1);
+    if (!landed || landed->key != expected)
+        engine::Log::Warning("back to the last winnable position: the undo history led somewhere else");
+    CheckWinnable();
+    return steps;
+}
+
 Winnable GameController::WinnableVerdict() const {
     return winnableOn_ && winnable_ ? winnable_->Current() : Winnable::Unknown;
 }
@@ -266,7 +282,7 @@ void GameController::AfterPlayerMove() {
     CountMove();
     ClearTap();
     // The cards are on their new piles while they fly there: the last verdict is no longer theirs.
-    if (winnable_) winnable_->Clear();
+    if (winnable_) winnable_->Invalidate();
 }
 
 void GameController::ClearTap() {

@@ -93,6 +93,9 @@ class GameController : public engine::Component,
     [[nodiscard]] Winnable WinnableVerdict() const;
     [[nodiscard]] WinnableCheck* winnable() { return winnable_.get(); }
     [[nodiscard]] const WinnableCheck* winnable() const { return winnable_.get(); }
+    // Undoes with `undoStep` (one press of undo, charged as one) back to the latest position of the
+    // undo history proven winnable; answers the steps taken.
+    std::size_t RewindToLastWinnable(const std::function<bool()>& undoStep);
     // A search has decided the position on the table (the game screen offers a way back on a loss).
     std::function<void(Winnable)> onWinnableVerdict;
     // Shows the solver's next move as the hint, when the position is proven winnable.

@@ -100,6 +100,14 @@ std::optional<TablePosition> TablePosition::Of(const table::TableContext& contex
     return position;
 }
 
+TablePosition TablePosition::From(solver::Table table, int drawCount) {
+    TablePosition position;
+    position.drawCount = drawCount == 3 ? 3 : 1;
+    position.table = std::move(table);
+    position.key = KeyOf(position.table, position.drawCount);
+    return position;
+}
+
 std::optional<TableMove> ToTableMove(const solver::GameMove& move, const table::TableContext& context) {
     TableMove out;
     if (move.kind == solver::GameMove::Kind::StockTap) {

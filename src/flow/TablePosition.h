@@ -27,6 +27,8 @@ struct TablePosition {
     // None when the table is not a position of play: piles missing, a hidden card over a face-up
     // one, a foundation out of order, cards still on their way.
     static std::optional<TablePosition> Of(const table::TableContext& context, int drawCount);
+    // A position given as the solver reads it, with its key.
+    static TablePosition From(solver::Table table, int drawCount);
 };
 
 // A solver move on the game's table: the card with every card above it and the pile it goes to

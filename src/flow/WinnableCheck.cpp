@@ -60,16 +60,20 @@ void WinnableCheck::Check(const TablePosition& position, std::size_t depth) {
     shared_->wake.notify_one();
 }
 
-void WinnableCheck::Clear() {
+void WinnableCheck::Invalidate() {
     ++requested_;
     delivered_ = requested_;
     current_ = Winnable::Unknown;
     nextMove_.reset();
-    keysByDepth_.clear();
-    depth_ = 0;
     std::lock_guard lock(shared_->mutex);
     shared_->job.reset();
     shared_->cancel = true;
+}
+
+void WinnableCheck::Clear() {
+    Invalidate();
+    keysByDepth_.clear();
+    depth_ = 0;
 }
 
 void WinnableCheck::Forget() {

@@ -49,7 +49,10 @@ class WinnableCheck {
     // The position on the table now, reached with `depth` records in the undo history. A position
     // already decided answers at once; any other starts a search and cancels the one running.
     void Check(const TablePosition& position, std::size_t depth);
-    // Nothing to show: the search running is cancelled and its answer will be dropped.
+    // The position on the table changes and is not in play yet (cards in flight): nothing to show,
+    // and the search running is cancelled. What is known of the undo history stays.
+    void Invalidate();
+    // Nothing to show and nothing known of the undo history (the check is off, the table not in play).
     void Clear();
     // A new deal: positions of the last game will not come back.
     void Forget();

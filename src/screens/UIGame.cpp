@@ -1,7 +1,5 @@
 #include "screens/UIGame.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -20,7 +18,6 @@
 #include "flow/GameLogic.h"
 #include "flow/GameTableEvents.h"
 #include "flow/PlayerManager.h"
-#include "flow/TablePosition.h"
 #include "flow/TableSize.h"
 #include "flow/TableTools.h"
 #include "messages/EventManager.h"
@@ -405,22 +402,8 @@ bool UIGame::CanRewind() const {
 
 void UIGame::BackToLastWinnable() {
     flow::GameController* controller = gameController.Get();
-    const flow::WinnableCheck* check =
-        controller && controller->IsWinnableCheckOn() ? controller->winnable() : nullptr;
-    const auto target = check ? check->LastWinnableDepth() : std::nullopt;
-    const table::RecordList* records = controller ? controller->context().recordList : nullptr;
-    if (!target || !records) return;
-    const std::string expected = *check->KeyAtDepth(*target);
-    engine::Log::Info(
-        fmt::format("back to the last winnable position: {} undo steps", records->records.size() - *target));
     // Ordinary undo steps, each charged as one; the cards of all of them fly back together.
-    while (records->records.size() > *target && UndoStep(true)) {
-    }
-    const table::TableContext& table = controller->context();
-    const auto landed = flow::TablePosition::Of(table, table.IsDrawThreeGame() ? 3 : 1);
-    if (!landed || landed->key != expected)
-        engine::Log::Warning("back to the last winnable position: the undo history led somewhere else");
-    controller->CheckWinnable();
+    if (controller) controller->RewindToLastWinnable([this] { return UndoStep(true); });
 }
 
 void UIGame::OnWinnableVerdict(flow::Winnable verdict) {
