@@ -3,6 +3,7 @@
 // budget a player's phone gives it. Games are played by the game's own hint on seeded random deals.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,6 +75,14 @@ bool PlayHint(GameWorld& world) {
     return true;
 }
 
+// CPU time of the calling thread: what the main thread itself spends, without the time the machine
+// gave other threads meanwhile.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty()) return 0;
     std::sort(samples.begin(), samples.end());
@@ -88,7 +97,7 @@ void BM_MainThreadCostPerMove(benchmark::State& state) {
     BenchFolder folder(Deals(8));
     GameWorld world(folder.Options(drawOne));
     world.controller().SetWinnableCheck(true);
-    std::vector<double> samples;
+    std::vector<double> samples, handOver, takeOver, cpu;
     int movesInGame = 0;
     world.NewGame();
     for (auto _ : state) {
@@ -99,21 +108,34 @@ void BM_MainThreadCostPerMove(benchmark::State& state) {
         AwaitAnswer(world);
         world.controller().winnable()->Forget();
 
+        const double cpuStart = ThreadMicros();
         const auto start = Clock::now();
         world.controller().CheckWinnable();
         const auto handed = Clock::now();
+        const double cpuHanded = ThreadMicros();
         while (world.app().mainThread().empty() && world.controller().winnable()->Pending())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
+        const double cpuTaken = ThreadMicros();
         const auto taken = Clock::now();
         world.app().mainThread().Pump();
         const auto end = Clock::now();
-        const double us = std::chrono::duration<double, std::micro>((handed - start) + (end - taken)).count();
-        samples.push_back(us);
-        state.SetIterationTime(us / 1e6);
+        const double cpuEnd = ThreadMicros();
+        const double give = std::chrono::duration<double, std::micro>(handed - start).count();
+        const double take = std::chrono::duration<double, std::micro>(end - taken).count();
+        handOver.push_back(give);
+        takeOver.push_back(take);
+        samples.push_back(give + take);
+        cpu.push_back((cpuHanded - cpuStart) + (cpuEnd - cpuTaken));
+        state.SetIterationTime((give + take) / 1e6);
     }
+    // Wall time on the main thread (a loaded machine adds its preemptions) and the thread's own CPU.
     state.counters["p50_us"] = Percentile(samples, 0.50);
     state.counters["p99_us"] = Percentile(samples, 0.99);
     state.counters["max_us"] = Percentile(samples, 1.0);
+    state.counters["hand_p99_us"] = Percentile(handOver, 0.99);
+    state.counters["take_p99_us"] = Percentile(takeOver, 0.99);
+    state.counters["cpu_p50_us"] = Percentile(cpu, 0.50);
+    state.counters["cpu_p99_us"] = Percentile(cpu, 0.99);
 }
 BENCHMARK(BM_MainThreadCostPerMove)
     ->Arg(1)
@@ -159,7 +181,7 @@ void BM_DecidedWithinBudget(benchmark::State& state) {
     state.counters["search_p50_ms"] = Percentile(searchMs, 0.50);
     state.counters["search_p99_ms"] = Percentile(searchMs, 0.99);
 }
-BENCHMARK(BM_DecidedWithinBudget)->Args({1, 20})->Args({3, 20})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DecidedWithinBudget)->Args({1, 10})->Args({3, 10})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

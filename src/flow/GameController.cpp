@@ -124,7 +124,7 @@ void GameController::CheckWinnable() {
         return;
     }
     const std::size_t depth = context_.recordList ? context_.recordList->records.size() : 0;
-    winnable_->Check(*position, depth);
+    winnable_->Check(std::move(*position), depth);
 }
 
 std::size_t GameController::RewindToLastWinnable(const std::function<bool()>& undoStep) {

@@ -33,7 +33,7 @@ WinnableCheck::~WinnableCheck() {
     if (worker_.joinable()) worker_.join();
 }
 
-void WinnableCheck::Check(const TablePosition& position, std::size_t depth) {
+void WinnableCheck::Check(TablePosition position, std::size_t depth) {
     ++requested_;
     depth_ = depth;
     keysByDepth_.resize(depth + 1);
@@ -54,7 +54,7 @@ void WinnableCheck::Check(const TablePosition& position, std::size_t depth) {
     StartWorker();
     {
         std::lock_guard lock(shared_->mutex);
-        shared_->job = Job{requested_, position};
+        shared_->job = Job{requested_, std::move(position)};
         shared_->cancel = true;  // the search running, if any, is for an older position
     }
     shared_->wake.notify_one();

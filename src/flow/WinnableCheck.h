@@ -48,7 +48,7 @@ class WinnableCheck {
 
     // The position on the table now, reached with `depth` records in the undo history. A position
     // already decided answers at once; any other starts a search and cancels the one running.
-    void Check(const TablePosition& position, std::size_t depth);
+    void Check(TablePosition position, std::size_t depth);
     // The position on the table changes and is not in play yet (cards in flight): nothing to show,
     // and the search running is cancelled. What is known of the undo history stays.
     void Invalidate();
