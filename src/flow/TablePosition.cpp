@@ -21,6 +21,7 @@ const table::Stack* PileOf(const table::TableContext& context, int id) {
 bool ReadColumn(const table::Stack& pile, std::vector<int>& cards, int& faceDown) {
     faceDown = 0;
     bool seenUp = false;
+    cards.reserve(pile.GetCards().size());
     for (const table::Card* card : pile.GetCards()) {
         if (!card) return false;
         if (card->IsUp()) {
@@ -81,6 +82,7 @@ std::optional<TablePosition> TablePosition::Of(const table::TableContext& contex
     }
     // The waste in the order it was drawn: the back pile's cards are the oldest, the front pile's top
     // card is the playable one. The stock is drawn from its top.
+    t.talon.reserve(solver::kStockSize);
     for (int d = P::DISCARD3; d >= P::DISCARD1; --d) {
         const table::Stack* pile = PileOf(context, d);
         if (!pile) return std::nullopt;
