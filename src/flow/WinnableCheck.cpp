@@ -3,6 +3,12 @@
 #include "engine/net/MainThreadQueue.h"
 #include "solver/Solver.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace flow {
 namespace {
 
@@ -16,6 +22,13 @@ Winnable FromVerdict(solver::Verdict verdict) {
             break;
     }
     return Winnable::Unknown;
+}
+
+// The search yields to everything else the app does: waking it never takes the main thread's core.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
 }
 
 }  // namespace
@@ -104,6 +117,7 @@ void WinnableCheck::StartWorker() {
 
 void WinnableCheck::Work(std::shared_ptr<Shared> shared, engine::MainThreadQueue& queue,
                          WinnableBudget budget, std::weak_ptr<WinnableCheck*> owner) {
+    LowerThisThreadsPriority();
     for (;;) {
         Job job;
         {
