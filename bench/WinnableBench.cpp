@@ -145,17 +145,20 @@ BENCHMARK(BM_MainThreadCostPerMove)
     ->Unit(benchmark::kMicrosecond);
 
 // Every position of scripted games (the hint's move each time, 120 moves or until it has none), each
-// checked with the phone's budget: the share decided, and the worker's wall time per search.
+// checked with the window's budget (third argument 0: positions and wall time) or a headless run's
+// (1: positions only): the share decided, and the wall time per search.
 void BM_DecidedWithinBudget(benchmark::State& state) {
     engine::Log::SetStderr(false);
     const bool drawOne = state.range(0) == 1;
     const int games = int(state.range(1));
+    const bool positionsOnly = state.range(2) == 1;
     BenchFolder folder(Deals(games));
     int positions = 0, won = 0, lost = 0;
     std::vector<double> searchMs;
     for (auto _ : state) {
         GameWorld world(folder.Options(drawOne));
-        world.controller().SetWinnableCheck(true);  // the window's budget: wall time and positions
+        if (positionsOnly) world.app().Service<flow::WinnableBudget>().maxTime = {};
+        world.controller().SetWinnableCheck(true);
         for (int game = 0; game < games; ++game) {
             world.NewGame();
             for (int move = 0; move <= kMovesPerGame; ++move) {
@@ -181,7 +184,13 @@ void BM_DecidedWithinBudget(benchmark::State& state) {
     state.counters["search_p50_ms"] = Percentile(searchMs, 0.50);
     state.counters["search_p99_ms"] = Percentile(searchMs, 0.99);
 }
-BENCHMARK(BM_DecidedWithinBudget)->Args({1, 10})->Args({3, 10})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DecidedWithinBudget)
+    ->Args({1, 10, 0})
+    ->Args({3, 10, 0})
+    ->Args({1, 10, 1})
+    ->Args({3, 10, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 
