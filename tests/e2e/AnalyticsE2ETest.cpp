@@ -1,6 +1,7 @@
-// Analytics end to end: a scripted first session leaves in each provider's file exactly the events it
-// should, and a collector on 127.0.0.1 gets every line once: after being down for a session, and
-// after the game was killed in the middle of a post.
+// Analytics end to end: a scripted first session (and the win, and an interstitial of the simulated
+// ad network, in the next launches) leaves in each provider's file exactly the events it should, and a
+// collector on 127.0.0.1 gets every line once: after being down for a session, and after the game was killed
+// in the middle of a post.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -208,48 +210,87 @@ TEST_F(AnalyticsE2E, AFirstSessionSendsEachProviderItsEventsAndTheCollectorGetsE
     OneAutoCompleteAway().StoreIn(second);
     ASSERT_EQ(second.Run({"wait 2", "click UIControl/Canvas/UIGame/BtnAutoPlay", "wait 4", "quit"}), 0)
         << second.Log();
+    // Third launch: the simulated ad network fills; three new games from the menu, and with the
+    // packaged pacing (every third game played) the second of them, the third game played in all,
+    // brings an interstitial, watched and closed.
+    SolitaireSession third{GameBinary(), data};
+    third.AddArguments({"--analytics-url", DownUrl(), "--ads-sim", "fill=1,latency=0.2"});
+    const std::vector<std::string> menuGame = {kBar + "BtnShowTipGame", "wait 0.6", kMenu + "BtnPlay",
+                                               "frames 2", "settle"};
+    std::vector<std::string> script = {"wait 11", "settle", "wait 1", "settle"};
+    script.insert(script.end(), menuGame.begin(), menuGame.end());
+    script.push_back("wait 3");
+    script.insert(script.end(), menuGame.begin(), menuGame.end());
+    script.insert(script.end(), {"ad watch", "ad close", "frames 2", "wait 3"});
+    script.insert(script.end(), menuGame.begin(), menuGame.end());
+    script.insert(script.end(), {"wait 3", "quit"});
+    ASSERT_EQ(third.Run(script), 0) << third.Log();
+    ASSERT_EQ(third.LogCount(": shown"), 1) << third.Log();
 
+    // Levels are matched by pattern (the deals come from the database), and their group checked.
     const Strings ga = {
         // the first deal
-        R"(DrawCard:1card {"type":"design"})",
-        R"(Level_Start {"type":"design"})",
-        R"(Start {"progression01":"Main_1_204","progression02":"L101896","type":"progression"})",
-        R"(First_Game_Start {"type":"design"})",
+        R"(DrawCard:1card \{"type":"design"\})",
+        R"(Level_Start \{"type":"design"\})",
+        R"(Start \{"progression01":"Main_1_\d+","progression02":"L\d{5,}","type":"progression"\})",
+        R"(First_Game_Start \{"type":"design"\})",
         // a new game from the menu: the first game lost; the next deal draws three
-        R"(AfterFirstGame:lose {"type":"design"})",
-        R"(FirstGame:lose {"type":"design"})",
-        R"(DrawCard:3card {"type":"design"})",
-        R"(Level_Start {"type":"design"})",
-        R"(Start {"progression01":"Main_3_202","progression02":"L100975","type":"progression"})",
-        R"(UseTheme:8 {"type":"design"})",
+        R"(AfterFirstGame:lose \{"type":"design"\})",
+        R"(FirstGame:lose \{"type":"design"\})",
+        R"(DrawCard:3card \{"type":"design"\})",
+        R"(Level_Start \{"type":"design"\})",
+        R"(Start \{"progression01":"Main_3_\d+","progression02":"L\d{5,}","type":"progression"\})",
+        R"(UseTheme:8 \{"type":"design"\})",
         // the daily challenge, leaving the second game
-        R"(AfterSecondGame:jump to daily {"type":"design"})",
-        R"(SecondGame:jump to daily {"type":"design"})",
-        R"(DrawCard:3card {"type":"design"})",
-        R"(Level_Start {"type":"design"})",
-        R"(Start {"progression01":"Daily_3_204","progression02":"L101795","type":"progression"})",
+        R"(AfterSecondGame:jump to daily \{"type":"design"\})",
+        R"(SecondGame:jump to daily \{"type":"design"\})",
+        R"(DrawCard:3card \{"type":"design"\})",
+        R"(Level_Start \{"type":"design"\})",
+        R"(Start \{"progression01":"Daily_3_\d+","progression02":"L\d{5,}","type":"progression"\})",
+        // the second launch's win (the restored table carries the shuffled deal's code 709394)
+        R"(ThirdGame:win \{"type":"design"\})",
+        R"(AfterThirdGame:win \{"type":"design"\})",
+        R"(Level_Complete \{"type":"design"\})",
+        R"(Complete \{"progression01":"Main_1_1419","progression02":"L709394","score":2080,"type":"progression"\})",
+        R"(First_Game_Complete \{"type":"design"\})",
     };
     const auto gaLines = Lines(folder, "gameanalytics");
-    ASSERT_GE(gaLines.size(), ga.size()) << testing::PrintToString(gaLines);
-    EXPECT_EQ(Strings(gaLines.begin(), gaLines.begin() + std::ptrdiff_t(ga.size())), ga);
-    const Strings win(gaLines.begin() + std::ptrdiff_t(ga.size()), gaLines.end());
-    // The restored table carries the shuffled deal's code 709394.
-    EXPECT_EQ(
-        win,
-        (Strings{
-            R"(ThirdGame:win {"type":"design"})", R"(AfterThirdGame:win {"type":"design"})",
-            R"(Level_Complete {"type":"design"})",
-            R"(Complete {"progression01":"Main_1_1419","progression02":"L709394","score":2080,"type":"progression"})",
-            R"(First_Game_Complete {"type":"design"})"}))
-        << testing::PrintToString(win);
+    Strings game, ads;
+    for (const auto& line : gaLines) (line.starts_with("AD") ? ads : game).push_back(line);
+    ASSERT_GE(game.size(), ga.size()) << testing::PrintToString(game);
+    for (std::size_t i = 0; i < ga.size(); ++i)
+        EXPECT_TRUE(std::regex_match(game[i], std::regex(ga[i]))) << i << ": " << game[i];
+    for (const auto& line : game) {
+        std::smatch m;
+        if (!std::regex_search(line, m,
+                               std::regex(R"re("progression01":"\w+_\d_(\d+)","progression02":"L(\d+)")re")))
+            continue;
+        const int group = std::stoi(m[1]), code = std::stoi(m[2]);
+        EXPECT_EQ(group, code <= 500 ? 1 : code / 500 + 1) << line;
+    }
+    // The third launch's menu games, and the ad events translated by form and action.
+    const Strings later(game.begin() + std::ptrdiff_t(ga.size()), game.end());
+    EXPECT_EQ(std::count(later.begin(), later.end(), R"(Level_Start {"type":"design"})"), 3)
+        << testing::PrintToString(later);
+    for (const char* ad :
+         {R"(ADBanner:Open:admob {"type":"design"})", R"(ADInterstitial:Loaded:admob {"type":"design"})",
+          R"(ADInterstitial:Open:admob {"type":"design"})"})
+        EXPECT_NE(std::find(ads.begin(), ads.end(), ad), ads.end()) << ad << "\n"
+                                                                    << testing::PrintToString(ads);
+    // Attribution: an ad view for the banner and for the interstitial, by the provider's name.
+    const auto views = Lines(folder, "appsflyer");
+    EXPECT_GE(std::count(views.begin(), views.end(), R"(af_admob_ad_view {"af_ad_view":"admob"})"), 2)
+        << testing::PrintToString(views);
 
     // Facebook gets the names without ":" (strings as their map, bare names with a zero sum).
     Strings facebook;
     for (const auto& line : Lines(folder, "facebook")) facebook.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(facebook, (Strings{"DrawCard", "Level_Start", "First_Game_Start", "AfterFirstGame", "FirstGame",
-                                 "DrawCard", "Level_Start", "UseTheme", "AfterSecondGame", "SecondGame",
-                                 "DrawCard", "Level_Start", "ThirdGame", "AfterThirdGame", "Level_Complete",
-                                 "First_Game_Complete"}));
+    ASSERT_GE(facebook.size(), 16u);
+    EXPECT_EQ(
+        Strings(facebook.begin(), facebook.begin() + 16),
+        (Strings{"DrawCard", "Level_Start", "First_Game_Start", "AfterFirstGame", "FirstGame", "DrawCard",
+                 "Level_Start", "UseTheme", "AfterSecondGame", "SecondGame", "DrawCard", "Level_Start",
+                 "ThirdGame", "AfterThirdGame", "Level_Complete", "First_Game_Complete"}));
     EXPECT_EQ(Lines(folder, "facebook")[7], R"(UseTheme {"parameters":{"UseTheme":"8"},"valueToSum":0.0})");
     // Firebase is available only when the settings name its endpoint; they do not here.
     EXPECT_TRUE(Lines(folder, "firebase").empty());
