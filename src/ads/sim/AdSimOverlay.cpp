@@ -46,10 +46,11 @@ void AdSimOverlay::ShowFullScreen(engine::Node& canvas, AdSimFormat format, std:
     HideFullScreen();
     engine::Node& root = canvas.CreateChild(kFullScreenNode);
     Stretch(root);
-    // The backdrop takes every tap: nothing under a full-screen ad can be played.
+    // The backdrop takes every tap: nothing under a full-screen ad can be played. Opaque, as a
+    // phone's ad is, and so cheap to draw on the software renderer.
     auto* backdrop = root.AddComponent<engine::Image>();
     backdrop->solidColor = true;
-    backdrop->SetColor({0.05f, 0.05f, 0.08f, 0.94f});
+    backdrop->SetColor({13 / 255.f, 13 / 255.f, 20 / 255.f, 1});
 
     engine::Node& creative = root.CreateChild("Creative");
     Stretch(creative);
