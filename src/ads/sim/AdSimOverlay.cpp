@@ -109,8 +109,15 @@ void AdSimOverlay::SetBanner(engine::Node& canvas, const std::string& key, Banne
                              float y, float width, bool visible) {
     engine::Node* node = banners_[key].Get();
     if (!node) {
+        // An adaptive banner spans the screen: the creative keeps its shape on a strip of its colour.
         node = &canvas.CreateChild("AdSimBanner");
-        node->AddComponent<engine::Image>(kAtlas, "adsim_banner");
+        auto* strip = node->AddComponent<engine::Image>();
+        strip->solidColor = true;
+        strip->SetColor({0x1A / 255.f, 0x23 / 255.f, 0x7E / 255.f, 1});
+        engine::Node& creative = node->CreateChild("Creative");
+        Stretch(creative);
+        auto* picture = creative.AddComponent<engine::Image>(kAtlas, "adsim_banner");
+        picture->preserveAspect = true;
         banners_[key] = node->Weak();
     }
     switch (placement) {
