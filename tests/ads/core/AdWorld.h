@@ -19,6 +19,7 @@
 #include "engine/App.h"
 #include "platform/core/Messenger.h"
 #include "platform/core/MessengerMessages.h"
+#include "support/TempDir.h"
 
 namespace ads_testing {
 
@@ -77,6 +78,7 @@ class FakeAdItem : public pz::AdSelfBase {
 };
 
 struct AdWorld : testing::Test {
+    testing_support::TempDir assets;  // empty: no packaged table to fall back on
     std::unique_ptr<engine::App> app;
     std::shared_ptr<MapSource> source = std::make_shared<MapSource>();
     engine::Node* canvas = nullptr;
@@ -104,6 +106,7 @@ struct AdWorld : testing::Test {
         engine::AppOptions options;
         options.now = engine::DateTime{2026, 12, 24, 12, 0, 0};
         options.seed = 7;
+        options.assetsDir = assets.path();
         app = std::make_unique<engine::App>(options);
         canvas = &app->CreateNode("CanvasAd");
         pz::Messenger::AddListener<pz::AdBase*, AdEvent>(
@@ -113,6 +116,17 @@ struct AdWorld : testing::Test {
                                                    [this](pz::AdSdkError e) { errors.push_back(e); });
         pz::Messenger::AddListener<>(pz::MESSAGE_ADSDK_ADITEMS_READY, [this] { ++itemsReady; });
         pz::Messenger::AddListener<>(pz::MESSAGE_REWARDED_VIDEO_COMPLETE, [this] { ++videoCompletes; });
+    }
+
+    // A fresh app for the next case of a table.
+    void Restart() {
+        app.reset();
+        made.clear();
+        asked.clear();
+        events.clear();
+        errors.clear();
+        itemsReady = videoCompletes = 0;
+        SetUp();
     }
 
     // The configuration parsed from `values` (ready in the next frame).
