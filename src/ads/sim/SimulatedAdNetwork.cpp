@@ -8,6 +8,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/render/SpritePreload.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 
@@ -92,6 +93,16 @@ std::optional<AdError> SimulatedAdNetwork::LoadOutcome(AdSimFormat format, const
     return AdError{kErrorNoFill, "No fill"};
 }
 
+// A filled ad's picture is read ahead, so the frame that first shows it does not wait for the file.
+void SimulatedAdNetwork::PreloadCreative(AdSimFormat format) {
+    if (preloaded_[std::size_t(format)]) return;
+    preloaded_[std::size_t(format)] = true;
+    const bool banner = format == AdSimFormat::Banner;
+    app_.Service<engine::SpritePreload>().Request(
+        AdSimOverlay::kAtlas, banner ? "adsim_banner" : AdSimOverlay::CreativeSprite(format));
+    if (!banner) app_.Service<engine::SpritePreload>().Request(AdSimOverlay::kAtlas, "adsim_close");
+}
+
 AdValue SimulatedAdNetwork::ValueOf(AdSimFormat format) {
     switch (format) {
         case AdSimFormat::Banner:
@@ -155,6 +166,7 @@ void SimulatedAdNetwork::LoadStatic(AdSimFormat format, const std::string& unitI
                                     FullScreenLoadCallback callback) {
     At(Now() + Latency(), [this, format, unitId, callback = std::move(callback)] {
         const auto error = LoadOutcome(format, unitId);
+        if (!error) PreloadCreative(format);
         std::shared_ptr<FullScreenAd> ad;
         if (!error) {
             auto state = std::make_shared<SimAd>(format, unitId);
@@ -193,6 +205,7 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<SimAd>& ad) {
         auto ad = weak.lock();
         if (!ad || ad->destroyed()) return;
         const auto error = LoadOutcome(ad->format(), ad->unitId());
+        if (!error) PreloadCreative(ad->format());
         const bool banner = ad->format() == AdSimFormat::Banner;
         // A banner that fails to refresh keeps showing its last creative.
         if (!error || !banner || ad->state() != SimAd::State::Loaded)
