@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/policy/AdLogicScreenPolicy.h"
 #include "ads/sim/SimulatedAdNetwork.h"
 #include "app/TableHarness.h"
 #include "engine/Log.h"
@@ -20,6 +21,8 @@ namespace app {
 GameScene::GameScene(engine::App& app, const std::string& adsSim)
     : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    // Before the screens exist: the loading screen starts the library through it.
+    pz::AdLogicScreenPolicy::Install();
     InstallAdNetwork(adsSim);
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);

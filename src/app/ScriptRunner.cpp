@@ -301,7 +301,8 @@ bool ScriptRunner::Settle(double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         AdsHarness ads(app_);
-        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty() || ads.EventsPending();
+        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty() || ads.EventsPending() ||
+                          (hooks_.game && hooks_.game->Busy());
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
@@ -450,6 +451,8 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectButtons(app_.persistentRoot(), buttons);
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    // In the background: the quit window's exit and the background line put it there.
+    out["paused"] = app_.isPaused();
     out["adConfig"] = AdConfigDump();
     out["ads"] = AdsHarness(app_).Dump();
     return out;
