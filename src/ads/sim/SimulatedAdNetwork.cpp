@@ -62,8 +62,12 @@ AdSimSettings SimulatedAdNetwork::LoadSettings(engine::App& app, const std::stri
     return withOverrides;
 }
 
+// Its own draws, seeded from --seed when given: the ads repeat run for run, and the game's own random
+// draws (the deals) stay what they were without the network.
 SimulatedAdNetwork::SimulatedAdNetwork(engine::App& app, AdSimSettings settings)
-    : app_(app), settings_(std::move(settings)), random_(app.random().NextSeed()) {}
+    : app_(app),
+      settings_(std::move(settings)),
+      random_(app.options().seed ? *app.options().seed ^ 0x5eed'ad5eed'ad5eULL : std::random_device{}()) {}
 
 // The frame hook holds the network weakly: once it is gone the hook does nothing, and the app, which
 // may itself be tearing down, is left alone.
