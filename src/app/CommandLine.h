@@ -18,7 +18,7 @@ struct CommandLine {
     std::string script;  // --script FILE
     bool benchmark = false;
     std::string adsSim;  // --ads-sim KEY=VALUE,...: the simulated ad network's settings for this run
-    bool help = false;  // --help: print the usage and stop
+    bool help = false;   // --help: print the usage and stop
 
     // Parses argv; on a bad argument answers none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);
