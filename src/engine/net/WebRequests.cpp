@@ -156,12 +156,18 @@ WebRequests::~WebRequests() {
 }
 
 void WebRequests::Get(WebRequest request, Callback done) {
+    Get(std::move(request), nullptr, std::move(done));
+}
+
+void WebRequests::Get(WebRequest request, WorkerStep onWorker, Callback done) {
     JoinFinished();
     ++shared_->inFlight;
     Worker& worker = workers_.emplace_back();
     worker.thread = std::thread([shared = shared_, finished = worker.finished, &queue = app_.mainThread(),
-                                 request = std::move(request), done = std::move(done)]() mutable {
+                                 request = std::move(request), onWorker = std::move(onWorker),
+                                 done = std::move(done)]() mutable {
         WebResponse response = Perform(request, shared->cancelled);
+        if (onWorker && !shared->cancelled) onWorker(response);
         queue.Post([shared, response = std::move(response), done = std::move(done)] {
             --shared->inFlight;
             if (done) done(response);
