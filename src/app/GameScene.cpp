@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "ads/promotion/SelfAdComponents.h"
 #include "app/TableHarness.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -18,12 +19,15 @@ namespace app {
 
 GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    pz::SelfAdComponents::Register();
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {
         engine::Log::Error("game scene: the screen router's template is missing");
         return;
     }
+    // The promotion's views wait hidden on the ads canvas, where the ad code looks for them by name.
+    if (engine::Node* canvasAd = app.FindByPath("UIControl/CanvasAd")) pz::SelfAdComponents::AttachViews(*canvasAd);
     WatchOrientation();
     AddDevelopmentOverlays();
 }

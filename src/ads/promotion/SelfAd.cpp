@@ -155,17 +155,4 @@ bool SelfAd::InterstitialReady(bool isPortrait) {
     return ready;
 }
 
-std::shared_ptr<SelfAdCampaign> SelfAd::GetRecommendCampaign(std::vector<std::string>& recommendAds,
-                                                             bool isPortrait) {
-    for (auto it = recommendAds.begin(); it != recommendAds.end(); ++it) {
-        std::shared_ptr<SelfAdCampaign> campaign;
-        if (!TryGetAdCampaign(*it, isPortrait, campaign)) continue;
-        std::string id = *it;
-        recommendAds.erase(it);
-        recommendAds.push_back(std::move(id));
-        return campaign;
-    }
-    return nullptr;
-}
-
 }  // namespace pz

@@ -39,11 +39,6 @@ class SelfAd : public Singleton<SelfAd> {
     [[nodiscard]] bool InterstitialReady(bool isPortrait);
     [[nodiscard]] std::vector<std::shared_ptr<SelfAdCampaign>> GetAllAds() const { return selfAdUnitList; }
 
-    // The gift icon's pick among the recommended ids: the first one with a ready campaign, which then
-    // moves to the end of `recommendAds`, so calls rotate through the promoted apps.
-    [[nodiscard]] std::shared_ptr<SelfAdCampaign> GetRecommendCampaign(std::vector<std::string>& recommendAds,
-                                                                       bool isPortrait);
-
     // `value` against `base` as a browser resolves a link; `fallback` when `value` is empty. "" when
     // there is nothing to resolve against.
     [[nodiscard]] static std::string ResolveSource(const std::string& base, const std::string& value,

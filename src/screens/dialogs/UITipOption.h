@@ -52,6 +52,7 @@ class UITipOption : public UIFloatDialog {
 
     void InitWidgets() override;
     void BeforeShow() override;
+    void AfterShow() override;
 
   protected:
     void Start() override;
