@@ -429,6 +429,8 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectButtons(app_.persistentRoot(), buttons);
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    // In the background: the quit window's exit and the background line put it there.
+    out["paused"] = app_.isPaused();
     out["adConfig"] = AdConfigDump();
     return out;
 }

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     // An installed game and a build-tree one differ only in where these come from.
     engine::Log::Info("resources: " + app.assetsDir().string() + ", " + app.generatedDir().string());
     StorePrefs(app, *cl);
-    app::GameScene scene(app);
+    app::GameScene scene(app, cl->adsSim);
 
     if (cl->headless) {
         if (cl->script.empty()) {
