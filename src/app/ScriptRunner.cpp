@@ -9,12 +9,14 @@
 #include <thread>
 
 #include "ads/config/AdConfig.h"
+#include "ads/promotion/SelfAdComponents.h"
 #include "app/HarnessGame.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/net/WebRequests.h"
+#include "engine/render/RuntimeSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -279,9 +281,10 @@ void ScriptRunner::Wait(double seconds) {
 
 bool ScriptRunner::Settle(double seconds) {
     auto& requests = app_.Service<engine::WebRequests>();
+    auto& pictures = app_.Service<engine::RuntimeSprites>();  // pictures decoding on workers
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty();
+        const bool busy = requests.InFlight() > 0 || pictures.Pending() > 0 || !app_.mainThread().empty();
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
@@ -432,6 +435,7 @@ nlohmann::json ScriptRunner::Dump() const {
     // In the background: the quit window's exit and the background line put it there.
     out["paused"] = app_.isPaused();
     out["adConfig"] = AdConfigDump();
+    out["promotion"] = pz::SelfAdComponents::Dump(app_);
     return out;
 }
 
