@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/SolitaireSession.h"
@@ -71,19 +72,11 @@ class PromotionE2E : public ::testing::Test {
             files["/remote_config/icon/" + letter + "_icon.png"] = testing_support::PngBytes(96, 96);
             files["/remote_config/pic/" + letter + "_pic.png"] = testing_support::PngBytes(360, 640);
         }
-        http.server.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            ++requests[req.path];
-            const auto it = files.find(req.path);
-            if (it == files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, req.path.ends_with(".png") ? "image/png" : "application/json");
-        });
+        http.server.Get(R"(/(.*))",
+                        [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
         ASSERT_TRUE(http.Start());
-        session.AddArguments({"--config-url", http.Url("/config.json"), "--open-url-log",
-                              (dir / "opened.txt").string()});
+        session.AddArguments(
+            {"--config-url", http.Url("/config.json"), "--open-url-log", (dir / "opened.txt").string()});
         // The third app counts as installed: the desktop finds its entry among the applications.
         if (const char* home = std::getenv("XDG_DATA_HOME")) oldDataHome = home;
         std::filesystem::create_directories(dir / "xdg/applications");
@@ -95,6 +88,25 @@ class PromotionE2E : public ::testing::Test {
             unsetenv("XDG_DATA_HOME");
         else
             setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+    }
+    void Answer(const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        ++requests[req.path];
+        const auto it = files.find(req.path);
+        if (it == files.end()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(it->second, req.path.ends_with(".png") ? "image/png" : "application/json");
+    }
+    // Files of the picture cache in the data folder: named by 32 hexadecimal digits.
+    std::size_t CachedFiles() const {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "data")) {
+            const std::string name = entry.path().filename().string();
+            count += name.size() == 32 && name.find_first_not_of("0123456789abcdef") == std::string::npos;
+        }
+        return count;
     }
     int Requests(const std::string& path) {
         std::lock_guard lock(mutex);
@@ -108,7 +120,7 @@ class PromotionE2E : public ::testing::Test {
 
 // The configuration, the document, then the pictures one at a time: each settle lets the network
 // answer, each wait lets the campaigns be built one a fixed step.
-const std::vector<std::string> kPromotionReady = {"wait 2", "settle", "wait 1", "settle", "wait 1",
+const std::vector<std::string> kPromotionReady = {"wait 2", "settle", "wait 1", "settle",   "wait 1",
                                                   "settle", "wait 1", "settle", "wait 0.5", "settle"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -188,6 +200,58 @@ TEST_F(PromotionE2E, TheThreePlacementsShowTheServedCampaignsAndAClickOpensTheSt
     EXPECT_TRUE((*quitView)["shown"]) << quit["dialogs"].dump();
     EXPECT_TRUE((*quitView)["picture"]);
     EXPECT_NE((*quitView)["campaign"], kC);
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// The pictures stay in the cache across runs. The document is fetched anew each run, so without the
+// server there are no campaigns (nothing is shown: no icon, the plain quit window), and once the
+// document is served again its campaigns are ready from the cache without a picture request.
+TEST_F(PromotionE2E, TheCacheOutlivesTheRunAndServesTheNextOneWithoutDownloads) {
+    ASSERT_EQ(session.Run(Join({kPromotionReady, {"dump first"}})), 0) << session.Log();
+    ASSERT_EQ(session.Dump("first")["promotion"]["campaigns"].size(), 3u);
+    const int pictureRequests = Requests("/remote_config/pic/a_pic.png");
+    EXPECT_EQ(pictureRequests, 1);
+
+    http.Stop();
+    // Without its server the configuration falls back to the packaged table after ten seconds.
+    ASSERT_EQ(session.Run(Join({{"wait 11", "settle"},
+                                kPromotionReady,
+                                {"click BtnOption", "wait 0.6", "frames 2", "dump offline-options",
+                                 "key back", "wait 0.6", "key back", "frames 2", "dump offline-quit"}})),
+              0)
+        << session.Log();
+    const auto options = session.Dump("offline-options");
+    EXPECT_TRUE(options["promotion"]["campaigns"].empty());
+    const auto* icon = GiftIcon(options, "UITipOption");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE((*icon)["shown"]);
+    const auto quit = session.Dump("offline-quit");
+    EXPECT_FALSE((*View(quit, "PzAdQuit"))["shown"]);
+    EXPECT_NE(quit["dialogs"].dump().find("PzQuitWindow"), std::string::npos) << quit["dialogs"].dump();
+    EXPECT_TRUE(session.LogContains("AssetDownloader: "));
+    EXPECT_EQ(CachedFiles(), 5u) << "three icons and the pictures of the two apps not installed";
+
+    // The same server again, at the same address (the cache is keyed by it): only the document is asked for.
+    httplib::Server again;
+    again.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    ASSERT_TRUE(again.bind_to_port("127.0.0.1", http.port()));
+    std::thread serving([&again] { again.listen_after_bind(); });
+    ASSERT_EQ(session.Run(Join(
+                  {kPromotionReady, {"click BtnOption", "wait 0.6", "settle", "frames 2", "dump cached"}})),
+              0)
+        << session.Log();
+    again.stop();
+    serving.join();
+    const auto cached = session.Dump("cached");
+    const auto* cachedIcon = GiftIcon(cached, "UITipOption");
+    ASSERT_NE(cachedIcon, nullptr);
+    EXPECT_TRUE((*cachedIcon)["shown"]);
+    EXPECT_TRUE((*cachedIcon)["picture"]);
+    EXPECT_EQ(Requests("/remote_config/pic/a_pic.png"), pictureRequests);
+    EXPECT_EQ(Requests("/remote_config/icon/a_icon.png"), 1);
 }
 
 }  // namespace e2e

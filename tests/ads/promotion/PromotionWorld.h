@@ -16,8 +16,8 @@
 #include "engine/App.h"
 #include "engine/render/ImageDecoder.h"
 #include "support/LocalHttpServer.h"
-#include "support/TestPictures.h"
 #include "support/TempDir.h"
+#include "support/TestPictures.h"
 
 namespace promotion_test {
 
