@@ -13,10 +13,10 @@
 #include "app/HarnessGame.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/WorkerTasks.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/net/WebRequests.h"
-#include "engine/render/RuntimeSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -281,10 +281,10 @@ void ScriptRunner::Wait(double seconds) {
 
 bool ScriptRunner::Settle(double seconds) {
     auto& requests = app_.Service<engine::WebRequests>();
-    auto& pictures = app_.Service<engine::RuntimeSprites>();  // pictures decoding on workers
+    auto& workers = app_.Service<engine::WorkerTasks>();  // pictures decoding, documents parsing
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        const bool busy = requests.InFlight() > 0 || pictures.Pending() > 0 || !app_.mainThread().empty();
+        const bool busy = requests.InFlight() > 0 || workers.Pending() > 0 || !app_.mainThread().empty();
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",

@@ -8,6 +8,7 @@
 #include "ads/promotion/AssetDownloader.h"
 #include "ads/promotion/PackageInstalledUtils.h"
 #include "engine/App.h"
+#include "engine/WorkerTasks.h"
 #include "engine/net/RemoteSettings.h"
 #include "platform/core/PzLog.h"
 
@@ -15,6 +16,15 @@ namespace pz {
 namespace {
 
 constexpr int kDocumentRetries = 3;
+constexpr std::size_t kLoggedContent = 200;
+
+// The start of a text, with control characters shown as "?", for one log line.
+std::string LogSafe(const std::string& text) {
+    std::string shown = text.substr(0, kLoggedContent);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > kLoggedContent ? shown + "..." : shown;
+}
 
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -67,11 +77,25 @@ void SelfAd::Init(const std::string& confUrl, const std::string& iconUrl, const 
 
 void SelfAd::ProcessDocument(const std::string& content) {
     if (content.empty()) return;
-    std::string why;
-    auto document = JsonSelfAd::FromJson(content, why);
+    // A large document takes longer to parse than a frame lasts: that part runs on a worker.
+    struct Parsed {
+        std::optional<JsonSelfAd> document;
+        std::string why;
+    };
+    auto parsed = std::make_shared<Parsed>();
+    app().Service<engine::WorkerTasks>().Run(
+        [parsed, content] { parsed->document = JsonSelfAd::FromJson(content, parsed->why); },
+        [self = Weak<SelfAd>(), parsed, content] {
+            if (SelfAd* selfAd = self.Get())
+                selfAd->OnDocumentParsed(std::move(parsed->document), parsed->why, content);
+        });
+}
+
+void SelfAd::OnDocumentParsed(std::optional<JsonSelfAd> document, const std::string& why,
+                              const std::string& content) {
     if (!document) {
         // The document may be anything a server sends: only its start goes into the log.
-        PzLog::Warning("SelfAd FromJson ex : " + why + " ,content : " + content.substr(0, 200));
+        PzLog::Warning("SelfAd FromJson ex : " + why + " ,content : " + LogSafe(content));
         return;
     }
     if (document->droppedEntries > 0)

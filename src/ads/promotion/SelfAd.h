@@ -43,12 +43,14 @@ class SelfAd : public Singleton<SelfAd> {
     // there is nothing to resolve against.
     [[nodiscard]] static std::string ResolveSource(const std::string& base, const std::string& value,
                                                    const std::string& fallback);
-    // The document's text: campaigns are built over the following fixed steps.
+    // The document's text: parsed on a worker, then the campaigns are built one a fixed step.
     void ProcessDocument(const std::string& content);
     // Whether the screen is in portrait now.
     [[nodiscard]] static bool ScreenIsPortrait();
 
   private:
+    void OnDocumentParsed(std::optional<JsonSelfAd> document, const std::string& why,
+                          const std::string& content);
     engine::Routine ProcessRoutine(JsonSelfAd document);
     // One icon entry; false when it ends the document.
     bool AddIcon(const std::string& text, std::vector<std::shared_ptr<SelfAdAsset>>& icons);

@@ -1,6 +1,7 @@
 #include "engine/render/RuntimeSprites.h"
 
 #include "engine/App.h"
+#include "engine/WorkerTasks.h"
 
 namespace engine {
 
@@ -8,34 +9,23 @@ RuntimeSprites::RuntimeSprites(App& app) : app_(app) {
     ImageDecoder::InitOnce();
 }
 
-RuntimeSprites::~RuntimeSprites() {
-    shared_->closing = true;
-    for (auto& worker : workers_)
-        if (worker.thread.joinable()) worker.thread.join();
-}
-
 void RuntimeSprites::LoadFile(const std::string& name, const std::filesystem::path& file, Done done) {
-    JoinFinished();
-    ++shared_->pending;
     const std::uint64_t load = ++lastVersion_;
     latestLoad_[name] = load;
-    Worker& worker = workers_.emplace_back();
-    worker.thread =
-        std::thread([this, shared = shared_, finished = worker.finished, &queue = app_.mainThread(), name,
-                     file, load, done = std::move(done)]() mutable {
-            std::string why;
-            SurfacePtr surface = shared->closing ? nullptr : ImageDecoder::DecodeFile(file, why);
-            queue.Post([this, shared, name = std::move(name), load, surface = std::move(surface),
-                        why = std::move(why), done = std::move(done)] {
-                --shared->pending;
-                if (shared->closing) return;
-                // An older load that finishes after a newer one of the same name is dropped.
-                const auto latest = latestLoad_.find(name);
-                const bool current = latest != latestLoad_.end() && latest->second == load;
-                if (surface && current) Set(name, surface);
-                if (done) done(surface != nullptr, surface ? std::string() : why);
-            });
-            *finished = true;
+    struct Result {
+        SurfacePtr surface;
+        std::string why;
+    };
+    auto result = std::make_shared<Result>();
+    app_.Service<WorkerTasks>().Run(
+        [result, file] { result->surface = ImageDecoder::DecodeFile(file, result->why); },
+        [this, alive = alive_, result, name, load, done = std::move(done)] {
+            if (!*alive) return;
+            // An older load that finishes after a newer one of the same name is dropped.
+            const auto latest = latestLoad_.find(name);
+            const bool current = latest != latestLoad_.end() && latest->second == load;
+            if (result->surface && current) Set(name, result->surface);
+            if (done) done(result->surface != nullptr, result->surface ? std::string() : result->why);
         });
 }
 
@@ -52,17 +42,6 @@ void RuntimeSprites::Remove(const std::string& name) {
 const RuntimeSprites::Entry* RuntimeSprites::Find(const std::string& name) const {
     const auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : &it->second;
-}
-
-void RuntimeSprites::JoinFinished() {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (*it->finished) {
-            it->thread.join();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace engine

@@ -1,20 +1,17 @@
 #pragma once
 // Pictures the game gets while it runs (downloaded promotion pictures), drawn by an Image whose atlas
-// is kAtlas and whose sprite is the name given here. Files are decoded on a worker thread and handed
-// over on the main thread, so a large picture never costs a frame; the renderer makes the texture
+// is kAtlas and whose sprite is the name given here. Files are decoded on a worker (WorkerTasks) and
+// handed over on the main thread, so a large picture never costs a frame; the renderer makes the texture
 // when the sprite is first drawn. Everything but the workers runs on the main thread.
 //
 //   sprites.LoadFile("PzAdsWindow", path, [](bool ok, const std::string& why) { ... });
 //   image->SetSprite(RuntimeSprites::kAtlas, "PzAdsWindow");
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/render/ImageDecoder.h"
@@ -34,7 +31,7 @@ class RuntimeSprites {
     };
 
     explicit RuntimeSprites(App& app);
-    ~RuntimeSprites();
+    ~RuntimeSprites() { *alive_ = false; }
     RuntimeSprites(const RuntimeSprites&) = delete;
     RuntimeSprites& operator=(const RuntimeSprites&) = delete;
 
@@ -44,26 +41,14 @@ class RuntimeSprites {
     void Set(const std::string& name, SurfacePtr surface);
     void Remove(const std::string& name);
     [[nodiscard]] const Entry* Find(const std::string& name) const;
-    // Loads started whose `done` has not run yet.
-    [[nodiscard]] int Pending() const { return shared_->pending; }
 
   private:
-    struct Shared {
-        std::atomic<bool> closing = false;
-        int pending = 0;  // main thread only
-    };
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished = std::make_shared<std::atomic<bool>>(false);
-    };
-    void JoinFinished();
-
     App& app_;
-    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, std::uint64_t> latestLoad_;
     std::uint64_t lastVersion_ = 0;
-    std::list<Worker> workers_;
+    // Shared with the decoding tasks, whose results may come back after this object is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine
