@@ -46,6 +46,10 @@ GameScene::~GameScene() = default;
 void GameScene::InstallAdNetwork(const std::string& adsSim) {
     auto network =
         pz::sim::SimulatedAdNetwork::Create(app_, pz::sim::SimulatedAdNetwork::LoadSettings(app_, adsSim));
+    // A banner at the bottom edge would cover the button bar: the bar moves up while one shows.
+    network->SetBannerInsetListener([](float height) {
+        if (screens::UIGame* game = screens::UIGame::gInstance()) game->SetBannerInset(height);
+    });
     pz::MobileAdsService::Install(app_, std::move(network));
 }
 

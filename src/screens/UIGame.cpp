@@ -421,6 +421,12 @@ void UIGame::SetBottomUp() {
     SetActive(mToggleUp, false);
 }
 
+void UIGame::SetBannerInset(float height) {
+    if (height == bannerInset_) return;
+    bannerInset_ = height;
+    LayoutBars();
+}
+
 void UIGame::BackKey() {
     UIControl* router = UIControl::gUIControl();
     const std::size_t floating = router ? router->OpenDialogsUnder("CanvasFloat").size() : 0;
@@ -604,7 +610,7 @@ void UIGame::LayoutBars() {
     if (engine::Node* autoPlay = mBtnAutoPlay.Get()) {
         autoPlay->SetAnchors({0.5f, 0}, {0.5f, 0});
         autoPlay->SetPivot({0.5f, 0});
-        autoPlay->SetAnchoredPosition({0, kBarSize + 24});
+        autoPlay->SetAnchoredPosition({0, kBarSize + 24 + bannerInset_});
     }
 }
 
@@ -648,7 +654,7 @@ void UIGame::LayoutButtonBar(engine::Node& bottom, bool landscape, bool left) {
         bottom.SetSizeDelta({0, kBarSize});
     }
     bottom.SetPivot({0.5f, 0});
-    bottom.SetAnchoredPosition({0, 0});
+    bottom.SetAnchoredPosition({0, bannerInset_});
     // The buttons used most sit nearest the playing thumb: a left hand sees the row mirrored.
     ArrangeChildren(bottom, {"BtnShowTipGame", "BtnOption", "BtnTheme", "BtnHint", "BtnUndo"}, false, left);
     // The slide toggle sits on the bar's top edge at the hand's side, so it slides away with the bar

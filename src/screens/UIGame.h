@@ -102,6 +102,8 @@ class UIGame : public UIDialog {
     void RefreshThemeTip();
     void RefreshGameTip();
     void SetBottomUp();
+    // A banner of this height (canvas units) shows at the bottom edge: the button bar sits above it.
+    void SetBannerInset(float height);
     void SetCardSkin();
     void ChangeOrientation(flow::MyOrientation value, bool resetAd);
     void ChangeOrientationOnSetting(flow::MyOrientation value);
@@ -170,6 +172,7 @@ class UIGame : public UIDialog {
 
     engine::WeakRef<engine::Node> cardTable_;
     engine::WeakRef<engine::Node> topBar_, bottomBar_, toggleButton_;
+    float bannerInset_ = 0;
     flow::ListenerId moveListener_, wandListener_, wandUseListener_;
 };
 

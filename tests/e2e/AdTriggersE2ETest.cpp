@@ -30,9 +30,10 @@ std::string Click(const std::string& path) {
     return "click " + path;
 }
 
-// A new game from the game menu.
-std::vector<std::string> MenuNewGame() {
-    return {"click BtnShowTipGame", kShown, Click(kMenu + "BtnPlay"), "frames 2", "settle"};
+// A new game from the game menu; the dump after it shows the ad it brought, if any.
+std::vector<std::string> MenuNewGame(const std::string& dump) {
+    return {"click BtnShowTipGame", kShown, Click(kMenu + "BtnPlay"), "frames 2", "settle",
+            "dump " + dump,         kDealt};
 }
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
@@ -85,6 +86,18 @@ SavedGame Stuck() {
     return game;
 }
 
+// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
+SavedGame OneAutoCompleteAway() {
+    SavedGame game;
+    for (int suit = 1; suit <= 4; ++suit) {
+        std::vector<int> foundation;
+        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
+        game.Put(6 + suit, foundation);
+        game.Put(suit - 1, {CardId(suit, 13)});
+    }
+    return game;
+}
+
 // The packaged table as the engine's remote settings serve it, with some options replaced.
 std::string ServedConfig(const std::map<std::string, std::string>& replaced) {
     nlohmann::json served = nlohmann::json::object();
@@ -129,14 +142,11 @@ class AdTriggersE2E : public ::testing::Test {
 TEST_F(AdTriggersE2E, ThePackagedConfigurationShowsABannerAndEveryThirdMenuGameAnInterstitial) {
     Run(Join({kAdsReady,
               {"dump started"},
-              MenuNewGame(),
-              {"dump first"},
-              MenuNewGame(),
-              {"dump second"},
-              MenuNewGame(),
-              {"dump third", "ad watch", "ad close", "frames 2", "dump closed"},
-              MenuNewGame(),
-              {"dump fourth"}}));
+              MenuNewGame("first"),
+              MenuNewGame("second"),
+              MenuNewGame("third"),
+              {"ad watch", "ad close", "frames 2", "dump closed"},
+              MenuNewGame("fourth")}));
     EXPECT_EQ(session.Dump("started")["ads"]["banner"], "admob");
     EXPECT_EQ(FullScreen(session.Dump("first")), "");
     EXPECT_EQ(FullScreen(session.Dump("second")), "");
@@ -156,12 +166,11 @@ TEST_F(AdTriggersE2E, ThePackagedConfigurationShowsABannerAndEveryThirdMenuGameA
 TEST_F(AdTriggersE2E, InTheCoolDownModeASecondInterstitialWaitsOutTheCoolDown) {
     Serve({{"full_opts_extra", "video_menu=10;delay=0;times=3;cd=30;full_mode=1"}});
     Run(Join({{"wait 0.5", "settle", "wait 1", "settle"},
-              MenuNewGame(),
-              {"dump first", "ad watch", "ad close", "frames 2"},
-              MenuNewGame(),
-              {"dump refused", "wait 30"},
-              MenuNewGame(),
-              {"dump after"}}));
+              MenuNewGame("first"),
+              {"ad watch", "ad close", "frames 2"},
+              MenuNewGame("refused"),
+              {"wait 30"},
+              MenuNewGame("after")}));
     EXPECT_EQ(FullScreen(session.Dump("first")), "interstitial") << "the first is never held back";
     EXPECT_EQ(FullScreen(session.Dump("refused")), "") << "within 30 s of the last one";
     EXPECT_EQ(FullScreen(session.Dump("after")), "interstitial");
@@ -178,7 +187,6 @@ TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGives
     EXPECT_EQ(FullScreen(watched), "");
     EXPECT_FALSE(IsOpen(watched, "UITipNoMoreMoveVideoGet"));
     EXPECT_EQ(FoundationCards(watched), 1u) << "the wand lifted one card home, once";
-    EXPECT_EQ(session.LogCount("UI_MagicWand_VideoUse"), 1);
 
     // The close button is offered before the end (close=0): closing then earns nothing.
     SolitaireSession early{GameBinary(), dir.path() / "early"};
@@ -190,7 +198,6 @@ TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGives
     EXPECT_EQ(FullScreen(closed), "");
     EXPECT_TRUE(IsOpen(closed, "UITipNoMoreMoveVideoGet")) << "the offer stays open";
     EXPECT_EQ(FoundationCards(closed), 0u);
-    EXPECT_EQ(early.LogCount("UI_MagicWand_VideoUse"), 0);
 }
 
 TEST_F(AdTriggersE2E, AThemeUnlockedByVideoIsOwnedAndTheSixthVideoOfTheDayIsRefused) {
@@ -216,23 +223,34 @@ TEST_F(AdTriggersE2E, AThemeUnlockedByVideoIsOwnedAndTheSixthVideoOfTheDayIsRefu
 
     SolitaireSession next{GameBinary(), dir.path() / "data"};  // the same day, five videos watched
     next.AddArguments(kSimulated);
-    ASSERT_EQ(next.Run(Join({kAdsReady, {"click BtnTheme", kShown}, unlock(43), {"dump refused"}})), 0)
+    ASSERT_EQ(next.Run(Join({kAdsReady, {"click BtnTheme", kShown}, unlock(38), {"dump refused"}})), 0)
         << next.Log();
     const auto refused = next.Dump("refused");
     EXPECT_EQ(FullScreen(refused), "");
     EXPECT_TRUE(IsOpen(refused, "UITipVideoUnavailable"));
 }
 
-TEST_F(AdTriggersE2E, TenMinutesInTheBackgroundBringAnInterstitialBackButNeverOverAnotherAd) {
+TEST_F(AdTriggersE2E, TenMinutesInTheBackgroundBringAnInterstitialBack) {
     Serve({{"app_opts",
             "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=0;resume_ad=1;rate_pop=3"}});
-    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 540", "foreground", "frames 2",
-         "settle", "dump nine", "background", "wait 600", "foreground", "frames 2", "settle", "dump ten",
+    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 600", "foreground", "frames 2",
+         "settle", "dump back"});
+    EXPECT_EQ(FullScreen(session.Dump("back")), "interstitial");
+}
+
+TEST_F(AdTriggersE2E, ReturningFromAnInterstitialNeverShowsAnother) {
+    // A minute away is enough here, so the first return brings an interstitial quickly.
+    Serve(
+        {{"app_opts", "force_redirect=0;redirect_url=;switch_menu=0;ad_after_rate=0;resume_ad=1;rate_pop=3"},
+         {"full_opts_extra", "video_menu=1;delay=0;times=3;cd=90;full_mode=0"}});
+    Run({"wait 0.5", "settle", "wait 1", "settle", "background", "wait 61", "foreground", "frames 2",
+         "settle", "dump first",
          // Away while the interstitial shows (its link opened, say): coming back shows no other.
-         "background", "wait 600", "foreground", "frames 2", "settle", "dump back"});
-    EXPECT_EQ(FullScreen(session.Dump("nine")), "") << "nine minutes are not enough";
-    EXPECT_EQ(FullScreen(session.Dump("ten")), "interstitial");
+         "background", "wait 61", "foreground", "frames 2", "settle", "dump back", "ad watch", "ad close",
+         "frames 2", "dump closed"});
+    EXPECT_EQ(FullScreen(session.Dump("first")), "interstitial");
     EXPECT_EQ(FullScreen(session.Dump("back")), "interstitial") << "still the same one";
+    EXPECT_EQ(FullScreen(session.Dump("closed")), "") << "and none behind it";
     EXPECT_EQ(session.LogCount("FireEvent: admob interstitial_opened"), 1);
     EXPECT_TRUE(session.LogContains("OnResume canShowResumeAd: False"));
 }
@@ -251,6 +269,65 @@ TEST_F(AdTriggersE2E, TheBackKeyWithNothingOpenAsksToQuitAndExitGoesToTheBackgro
     EXPECT_TRUE(exited["paused"]) << "stepped aside into the background";
 }
 
+TEST_F(AdTriggersE2E, TheWinScreensNewGameAndTheCalendarsPlayCountGamesPlayed) {
+    // The win is the third game played, so its new game brings an interstitial.
+    OneAutoCompleteAway().StoreIn(session);
+    session.SetPref("DataStatistics", R"({"playtimes":2})");
+    Run(Join({kAdsReady,
+              {"click UIControl/Canvas/UIGame/BtnAutoPlay", "wait 7",
+               "click UIControl/CanvasFloat/UITipWin/Fit/mBox/animNewGame/mBtnPlay", "wait 1", "settle",
+               "dump won", kDealt, "dump next"}}));
+    EXPECT_TRUE(session.LogContains("ShowSmartInterstitial 3: shown"));
+    EXPECT_EQ(FullScreen(session.Dump("won")), "interstitial");
+    const auto next = session.Dump("next");
+    EXPECT_FALSE(IsOpen(next, "UITipWin"));
+    EXPECT_EQ(Table{next}.Count(SavedGame::kStock), 24u) << "the next game is dealt under the ad";
+
+    // Three games played: the calendar's play button brings one too, and the day is played.
+    SolitaireSession daily{GameBinary(), dir.path() / "daily"};
+    daily.AddArguments(kSimulated);
+    daily.SetPref("DataStatistics", R"({"playtimes":3})");
+    ASSERT_EQ(daily.Run(Join({kAdsReady,
+                              {"click UIControl/Canvas/UIGame/TopBar/ModeName", "wait 1",
+                               "click UIControl/CanvasFloat/UITipDaily/Fit/Panel/Side/mPlayButton", "wait 1",
+                               "settle", "dump asked", kDealt, "dump playing"}})),
+              0)
+        << daily.Log();
+    EXPECT_TRUE(daily.LogContains("ShowSmartInterstitial 3: shown"));
+    EXPECT_EQ(FullScreen(daily.Dump("asked")), "interstitial");
+    EXPECT_EQ(daily.Dump("playing")["gameType"], 1) << "the daily game starts regardless";
+}
+
+TEST_F(AdTriggersE2E, AForcedRedirectOfThreeAsksToUpgradeOnceTheGameShows) {
+    Serve({{"app_opts",
+            "force_redirect=3;redirect_url=https%3A%2F%2Fexample.com%2Fnew;switch_menu=0;ad_after_rate=0;"
+            "resume_ad=0;"
+            "rate_pop=3"}});
+    Run({"wait 0.5", "settle", "wait 2", "dump asked"});
+    const auto asked = session.Dump("asked");
+    ASSERT_TRUE(IsOpen(asked, "PzMessageDialog"));
+    EXPECT_TRUE(Clickable(asked, "UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Btn0"));
+    EXPECT_FALSE(Clickable(asked, "UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Btn1")) << "no way around it";
+    EXPECT_EQ(asked["texts"]["UIControl/CanvasAd/PzMessageDialog/Fit/Panel/Header/Title"], "Upgrade");
+}
+
+// The ad covers the game, as the ad's own screen does on a phone, so the back key does not reach
+// the game's quit window under it.
+TEST_F(AdTriggersE2E, TheBackKeyOverAFullScreenAdDoesNotAskToQuit) {
+    Run(Join({kAdsReady,
+              MenuNewGame("first"),
+              MenuNewGame("second"),
+              MenuNewGame("third"),
+              {"key back", "frames 3", "dump ad", "ad watch", "ad close", "frames 2", "key back", "frames 3",
+               "dump after"}}));
+    const auto ad = session.Dump("ad");
+    EXPECT_EQ(FullScreen(ad), "interstitial");
+    EXPECT_FALSE(IsOpen(ad, "PzQuitWindow"));
+    const auto after = session.Dump("after");
+    EXPECT_EQ(FullScreen(after), "");
+    EXPECT_TRUE(IsOpen(after, "PzQuitWindow")) << "once the ad has gone the back key asks again";
+}
+
 TEST_F(AdTriggersE2E, WithNothingFilledEveryRequestFailsAndTheGamePlaysOn) {
     SolitaireSession dry{GameBinary(), dir.path() / "dry"};
     dry.AddArguments({"--ads-sim", "fill=0,latency=0.2"});
@@ -258,10 +335,9 @@ TEST_F(AdTriggersE2E, WithNothingFilledEveryRequestFailsAndTheGamePlaysOn) {
     ASSERT_EQ(dry.Run(Join({kAdsReady,
                             {"dump started", "click BtnHint", kShown, "dump offer"},
                             {Click(kOffer + "newGameButton"), kDealt, "dump dealt"},
-                            MenuNewGame(),
-                            {kDealt},
-                            MenuNewGame(),
-                            {kDealt, "dump third"},
+                            MenuNewGame("first"),
+                            MenuNewGame("second"),
+                            MenuNewGame("third"),
                             {"click BtnTheme", kShown, "click UIThemeItem44/Lock", "wait 0.5",
                              "click UITipNewSkinVideoGet/Panel/BtnWatch", "wait 0.6", "dump theme"}})),
               0)

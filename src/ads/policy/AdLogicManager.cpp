@@ -203,9 +203,22 @@ bool AdLogicManager::IsQuitDialogActive() const {
     return window && !window->node().isDestroying() && window->IsShow();
 }
 
+bool AdLogicManager::IsFullScreenAdShowing() const {
+    // Found, not made: asking must not start the ad core.
+    const auto* sdk = app().FindObjectOfType<AdSdk>(true);
+    const auto* open = app().FindObjectOfType<AdOpenManager>(true);
+    // The core holds the resume ad back exactly while its interstitial or rewarded ad is up.
+    return (sdk && !sdk->canShowResumeAd) || (open && open->isShowingAd);
+}
+
 void AdLogicManager::ShowQuit() {
     engine::Node* canvas = canvasGo.Get();
     if (!CanShowQuit() || !canvas || IsQuitDialogActive()) return;
+    // On a phone the ad's own screen takes the back key; here the ad covers the game the same way.
+    if (IsFullScreenAdShowing()) {
+        PzLog::Info("ShowQuit: a full-screen ad is on screen");
+        return;
+    }
     AdSdk* sdk = AdSdk::Instance();
     if (sdk) {
         auto campaign = sdk->GetQuitSelfAdCampaign();

@@ -70,6 +70,9 @@ class AdLogicManager : public Singleton<AdLogicManager> {
     // No library dialog is open over the ad layer (or there is no ad layer).
     [[nodiscard]] bool CanShowQuit() const;
     [[nodiscard]] bool IsQuitDialogActive() const;
+    // An interstitial, rewarded or app-open ad covers the screen.
+    [[nodiscard]] bool IsFullScreenAdShowing() const;
+    // Nothing while a full-screen ad is up: the ad, not the game, has the back key then.
     void ShowQuit();
     // Closes every open library dialog over the ad layer; true when one was closed.
     bool CloseSelfAdDialog();

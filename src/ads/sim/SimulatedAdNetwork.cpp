@@ -40,7 +40,7 @@ std::string Key(const SimAd& ad) {
 std::shared_ptr<SimulatedAdNetwork> SimulatedAdNetwork::Create(engine::App& app, AdSimSettings settings) {
     std::shared_ptr<SimulatedAdNetwork> network(new SimulatedAdNetwork(app, std::move(settings)));
     std::weak_ptr<SimulatedAdNetwork> weak = network;
-    network->hook_ = app.AddFrameHook(engine::App::FramePhase::Late, [weak] {
+    app.AddFrameHook(engine::App::FramePhase::Late, [weak] {
         if (auto alive = weak.lock()) alive->Tick();
     });
     return network;
@@ -64,9 +64,9 @@ AdSimSettings SimulatedAdNetwork::LoadSettings(engine::App& app, const std::stri
 SimulatedAdNetwork::SimulatedAdNetwork(engine::App& app, AdSimSettings settings)
     : app_(app), settings_(std::move(settings)), random_(app.random().NextSeed()) {}
 
-SimulatedAdNetwork::~SimulatedAdNetwork() {
-    if (hook_ >= 0 && engine::App::Current() == &app_) app_.RemoveFrameHook(hook_);
-}
+// The frame hook holds the network weakly: once it is gone the hook does nothing, and the app, which
+// may itself be tearing down, is left alone.
+SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
 double SimulatedAdNetwork::Now() const {
     return app_.clock().time();
@@ -173,7 +173,17 @@ void SimulatedAdNetwork::RunOnMainThread(std::function<void()> task) {
 
 // ---- the ad objects' calls
 
+bool SimulatedAdNetwork::OnMainThread(std::function<void()> call) {
+    if (std::this_thread::get_id() == mainThread_) return true;
+    std::weak_ptr<SimulatedAdNetwork> weak = weak_from_this();
+    RunOnMainThread([weak, call = std::move(call)] {
+        if (weak.lock()) call();
+    });
+    return false;
+}
+
 void SimulatedAdNetwork::Load(const std::shared_ptr<SimAd>& ad) {
+    if (!OnMainThread([this, ad] { Load(ad); })) return;
     if (ad->destroyed() || ad->state() == SimAd::State::Showing || ad->state() == SimAd::State::Loading)
         return;
     const bool refresh = ad->format() == AdSimFormat::Banner && ad->state() == SimAd::State::Loaded;
@@ -208,6 +218,7 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<SimAd>& ad) {
 }
 
 void SimulatedAdNetwork::Show(const std::shared_ptr<SimAd>& ad, std::function<void()> onReward) {
+    if (!OnMainThread([this, ad, onReward] { Show(ad, onReward); })) return;
     if (ad->destroyed()) return;
     std::optional<AdError> error;
     if (screen_)
@@ -250,6 +261,7 @@ void SimulatedAdNetwork::Show(const std::shared_ptr<SimAd>& ad, std::function<vo
 }
 
 void SimulatedAdNetwork::ShowBanner(const std::shared_ptr<SimAd>& ad, bool visible) {
+    if (!OnMainThread([this, ad, visible] { ShowBanner(ad, visible); })) return;
     Banner* banner = FindBanner(ad);
     if (!banner || ad->destroyed()) return;
     if (visible && !banner->visible) banner->nextRefresh = Now() + settings_.bannerRefresh;
@@ -269,9 +281,11 @@ void SimulatedAdNetwork::PlaceBanner(const std::shared_ptr<SimAd>& ad, BannerPla
 
 void SimulatedAdNetwork::Destroy(const std::shared_ptr<SimAd>& ad) {
     // A full-screen ad on screen stays there until it is closed, as on a phone; it is gone after.
-    if (screen_ && screen_->ad == ad) return;
-    ad->SetState(SimAd::State::Destroyed);
-    if (ad->format() != AdSimFormat::Banner) return;
+    // Anything else hears nothing more from this moment, whichever thread asked.
+    if (ad->state() != SimAd::State::Showing) ad->SetState(SimAd::State::Destroyed);
+    if (ad->format() != AdSimFormat::Banner || app_.IsQuitting() ||
+        !OnMainThread([this, ad] { Destroy(ad); }))
+        return;
     overlay_.RemoveBanner(Key(*ad));
     std::erase_if(banners_, [&](const Banner& b) { return b.ad.expired() || b.ad.lock() == ad; });
     RefreshBannerNodes();
@@ -345,6 +359,7 @@ void SimulatedAdNetwork::Tick() {
     for (Pending& p : due) p.fire();
     TickBanners();
     TickShowing();
+    ReportBannerInset();
 }
 
 void SimulatedAdNetwork::TickShowing() {
@@ -417,15 +432,19 @@ void SimulatedAdNetwork::RefreshBannerNodes() {
                                b.visible && ad->state() == SimAd::State::Loaded);
         }
     }
-    const float inset = BottomBannerHeight();
-    if (inset != lastInset_) {
-        lastInset_ = inset;
-        if (bannerInsetListener_) bannerInsetListener_(inset);
-    }
 }
 
+// Once a frame: a banner hidden and shown again within the frame (a refresh) moves nothing.
+void SimulatedAdNetwork::ReportBannerInset() {
+    const float inset = BottomBannerHeight();
+    if (inset == lastInset_) return;
+    lastInset_ = inset;
+    if (bannerInsetListener_) bannerInsetListener_(inset);
+}
+
+// None while the app tears down: the ad core may then destroy its ads while the scene is half gone.
 engine::Node* SimulatedAdNetwork::Canvas() const {
-    return app_.FindByPath(kAdCanvasPath);
+    return app_.IsQuitting() ? nullptr : app_.FindByPath(kAdCanvasPath);
 }
 
 }  // namespace pz::sim

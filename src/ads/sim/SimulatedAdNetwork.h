@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/mobileads/MobileAdsService.h"
@@ -78,11 +79,13 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     // Height of the bottom banner on screen now in the ad canvas's units (0: none), for the screens
     // that must keep their buttons above it.
     [[nodiscard]] float BottomBannerHeight() const;
-    // Called whenever that height changes.
+    // Called (main thread, at most once a frame) whenever that height changes.
     void SetBannerInsetListener(std::function<void(float)> listener) {
         bannerInsetListener_ = std::move(listener);
     }
     [[nodiscard]] const AdSimSettings& settings() const { return settings_; }
+    // New settings from now on (what is already pending keeps its time and outcome).
+    void SetSettings(AdSimSettings settings) { settings_ = std::move(settings); }
     [[nodiscard]] const std::vector<std::string>& testDeviceIds() const { return testDeviceIds_; }
     [[nodiscard]] bool muted() const { return muted_; }
     [[nodiscard]] bool initialized() const { return initialized_; }
@@ -90,7 +93,8 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     // Nothing is waiting to happen on the app's clock (no load, show or refresh pending).
     [[nodiscard]] bool idle() const { return pending_.empty(); }
 
-    // ---- used by the network's own ad objects (main thread)
+    // ---- used by the network's own ad objects; a call from another thread (an ad's handler on the
+    // network's thread) is handed to the main thread, as a phone's ads service runs its views there
     void Load(const std::shared_ptr<SimAd>& ad);
     void Show(const std::shared_ptr<SimAd>& ad, std::function<void()> onReward);
     void ShowBanner(const std::shared_ptr<SimAd>& ad, bool visible);
@@ -132,6 +136,9 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     Banner* FindBanner(const std::shared_ptr<SimAd>& ad);
     void RefreshBannerNodes();
     [[nodiscard]] engine::Node* Canvas() const;
+    // True on the main thread; elsewhere posts `call` there and answers false.
+    bool OnMainThread(std::function<void()> call);
+    void ReportBannerInset();
     static AdValue ValueOf(AdSimFormat format);
 
     engine::App& app_;
@@ -146,7 +153,7 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     std::vector<std::string> testDeviceIds_;
     std::function<void(float)> bannerInsetListener_;
     float lastInset_ = 0;
-    int hook_ = -1;
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     bool muted_ = false;
     bool initialized_ = false;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/admob/AdAdmob.h"
+#include "ads/admob/AdOpenManager.h"
 #include "ads/config/AdConfig.h"
 #include "ads/config/DefaultConfig.h"
 #include "ads/config/EngineRemoteConfig.h"
@@ -311,6 +312,25 @@ TEST_F(PolicyWorld, TheQuitShowsThePromotedAppOnlyWithACampaignTheCoreMayShow) {
         EXPECT_EQ(Open<screens::PzQuitWindow>().size(), c.plainWindow ? 1u : 0u);
         modules = std::make_shared<RecordingModules>();
     }
+}
+
+TEST_F(PolicyWorld, NoQuitWindowWhileAFullScreenAdIsUp) {
+    manager().canvasGo = canvas->Weak();
+    auto* sdk = pz::AdSdk::Instance();
+    sdk->canShowResumeAd = false;  // an interstitial or a rewarded video is on screen
+    manager().ShowQuit();
+    app->StepFrames(2, kFrame);
+    EXPECT_TRUE(Open<screens::PzQuitWindow>().empty());
+    auto* open = pz::AdOpenManager::Instance();
+    sdk->canShowResumeAd = true;
+    open->isShowingAd = true;  // an app-open ad
+    manager().ShowQuit();
+    app->StepFrames(2, kFrame);
+    EXPECT_TRUE(Open<screens::PzQuitWindow>().empty());
+    open->isShowingAd = false;
+    manager().ShowQuit();
+    app->StepFrames(2, kFrame);
+    EXPECT_EQ(Open<screens::PzQuitWindow>().size(), 1u);
 }
 
 TEST_F(PolicyWorld, WithoutAnAdLayerTheQuitShowsNothing) {

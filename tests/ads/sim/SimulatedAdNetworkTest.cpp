@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -298,9 +299,28 @@ TEST_F(SimulatedAdNetworkTest, BannerShowsAtTheBottomOnlyWhenLoadedAndReportsIts
     const engine::Rect r = node->WorldRect();
     EXPECT_NEAR(r.width, 720, 1);
     EXPECT_NEAR(r.yMin(), 0, 1);  // flush with the bottom edge
+    // Hidden and shown again within a frame, as a refresh does: nothing on the screen moves.
+    banner->Hide();
+    banner->Show();
+    app.StepFrames(1);
     banner->Hide();
     EXPECT_TRUE(network->VisibleBanners().empty());
+    app.StepFrames(1);
     EXPECT_EQ(insets, (std::vector<float>{AdSimOverlay::kBannerHeight, 0}));
+}
+
+// A phone's ads service runs its views on the main thread, whichever thread calls them.
+TEST_F(SimulatedAdNetworkTest, ACallFromTheNetworksThreadIsCarriedOutOnTheMainThread) {
+    Start("fill=1");
+    auto banner = network->CreateBanner(kUnit, BannerSize::Standard, BannerPlacement::Bottom);
+    std::weak_ptr<BannerView> weak = banner;
+    banner->SetHandlers({.loaded = [weak] {
+        if (auto view = weak.lock()) view->Show();
+    }});
+    banner->LoadAd();
+    Advance(0.5);
+    app.StepFrames(1);  // the load completes at the end of one frame, the show runs at the next
+    EXPECT_EQ(network->VisibleBanners(), std::vector<std::string>{kUnit});
 }
 
 TEST_F(SimulatedAdNetworkTest, ShownBannerRefreshesOnItsOwn) {
@@ -315,6 +335,51 @@ TEST_F(SimulatedAdNetworkTest, ShownBannerRefreshesOnItsOwn) {
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(network->VisibleBanners().size(), 1u);  // shown throughout
+}
+
+}  // namespace
+}  // namespace pz::sim
+
+namespace pz::sim {
+namespace {
+
+// What holds the ads in the game: a component of the scene (the ad core), torn down with it.
+struct AdHolder : engine::Component {
+    std::shared_ptr<BannerView> banner;
+    std::shared_ptr<FullScreenAd> interstitial;
+    ~AdHolder() override {
+        if (banner) banner->Destroy();
+        if (interstitial) interstitial->Destroy();
+    }
+};
+
+TEST(SimulatedAdNetworkTeardownTest, AdsDestroyedWhileTheAppTearsDownLeaveTheSceneAlone) {
+    engine::AppOptions options;
+    options.screen = {720, 1280, 320, {}};
+    auto app = std::make_unique<engine::App>(options);
+    engine::Node& canvas = app->CreateNode("UIControl").CreateChild("CanvasAd");
+    canvas.SetAnchors({0, 0}, {1, 1});
+    canvas.AddComponent<engine::Canvas>();
+    AdSimSettings s;
+    std::string error;
+    ASSERT_TRUE(s.ApplyOverrides("fill=1,latency=0.1,countdown=10", error));
+    auto network = SimulatedAdNetwork::Create(*app, s);
+    MobileAdsService::Install(*app, network);
+    engine::Node& sdk = app->CreateNode("AdSdk");
+    app->DontDestroyOnLoad(sdk);  // as the ad core is: it goes after the scene
+    auto* holder = sdk.AddComponent<AdHolder>();
+    holder->banner = network->CreateBanner(kUnit, BannerSize::AdaptivePortrait, BannerPlacement::Bottom);
+    holder->interstitial = network->CreateInterstitial(kUnit);
+    holder->banner->LoadAd();
+    holder->interstitial->LoadAd();
+    app->Advance(0.2);
+    holder->banner->Show();
+    holder->interstitial->Show();
+    app->StepFrames(1);
+    ASSERT_FALSE(network->VisibleBanners().empty());
+    ASSERT_TRUE(network->showing());
+    network.reset();
+    app.reset();  // the holder destroys its ads while the scene goes
 }
 
 }  // namespace
