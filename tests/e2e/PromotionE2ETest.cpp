@@ -255,3 +255,72 @@ TEST_F(PromotionE2E, TheCacheOutlivesTheRunAndServesTheNextOneWithoutDownloads) 
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+// Between games the ad core picks among the loaded interstitials; with the promotion the only item,
+// every third new game shows a promoted picture, closed by its button.
+TEST_F(PromotionE2E, TheAdCoreShowsThePromotionAsItsInterstitialBetweenGames) {
+    const std::string menu = "UIControl/CanvasFloat/UITipGame/Fit/Panel/BtnPlay";
+    std::vector<std::string> lines = kPromotionReady;
+    for (int game = 1; game <= 3; ++game)
+        lines.insert(lines.end(), {"click BtnShowTipGame", "wait 0.6", "click " + menu, "frames 2", "settle",
+                                   "dump game" + std::to_string(game), "wait 3"});
+    lines.insert(lines.end(),
+                 {"settle", "frames 2", "dump shown", "click uiCloseBtn", "frames 2", "dump closed"});
+    ASSERT_EQ(session.Run(lines), 0) << session.Log();
+    for (const char* name : {"game1", "game2"})
+        EXPECT_FALSE((*View(session.Dump(name), "PzAdsWindow"))["shown"]) << name;
+    const auto shown = session.Dump("shown");
+    const auto* window = View(shown, "PzAdsWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE((*window)["shown"]) << session.Log();
+    EXPECT_TRUE((*window)["picture"]);
+    EXPECT_NE((*window)["campaign"], kC);
+    EXPECT_FALSE((*View(session.Dump("closed"), "PzAdsWindow"))["shown"]);
+    EXPECT_TRUE(session.LogContains("interstitial_closed"));
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+// A server that answers with everything but pictures: the promotion shows nothing, each refusal leaves
+// its line in the log, and the game plays on as it would without a promotion.
+TEST_F(PromotionE2E, AServerOfBrokenPicturesLeavesTheGameAsItWas) {
+    const std::string picture = testing_support::PngBytes(64, 64, true);
+    {
+        std::lock_guard lock(mutex);
+        files["/remote_config/icon/a_icon.png"] = "<!DOCTYPE html><html><body>Sign in</body></html>";
+        files["/remote_config/pic/a_pic.png"] = testing_support::PngDeclaring(20000, 20000);
+        files.erase("/remote_config/icon/b_icon.png");  // 404
+        files["/remote_config/pic/b_pic.png"] = picture.substr(0, picture.size() / 2);
+        files["/remote_config/icon/c_icon.png"] = std::string(5u * 1024 * 1024, 'x');  // over the cap
+    }
+    ASSERT_EQ(session.Run(Join(
+                  {kPromotionReady,
+                   {"dump ready", "click BtnOption", "wait 0.6", "settle", "frames 2", "dump options",
+                    "key back", "wait 0.6", "key back", "frames 2", "dump quit", "key back", "frames 2",
+                    "click BtnShowTipGame", "wait 0.6",
+                    "click UIControl/CanvasFloat/UITipGame/Fit/Panel/BtnPlay", "wait 3", "dump dealt"}})),
+              0)
+        << session.Log();
+    EXPECT_EQ(session.Dump("ready")["promotion"]["campaigns"].size(), 3u);
+    for (const auto& campaign : session.Dump("ready")["promotion"]["campaigns"]) {
+        EXPECT_EQ(campaign["picturesLoaded"], 0) << campaign.dump();
+        EXPECT_EQ(campaign["iconsLoaded"], 0) << campaign.dump();
+    }
+    const auto options = session.Dump("options");
+    EXPECT_FALSE((*GiftIcon(options, "UITipOption"))["shown"]);
+    const auto quit = session.Dump("quit");
+    EXPECT_FALSE((*View(quit, "PzAdQuit"))["shown"]);
+    EXPECT_NE(quit["dialogs"].dump().find("PzQuitWindow"), std::string::npos) << quit["dialogs"].dump();
+    const auto dealt = session.Dump("dealt");
+    EXPECT_EQ(dealt["state"], 2) << "a game in play";
+    for (const char* reason :
+         {"not a PNG or JPEG", "not decodable", "HTTP 404", "20000 x 20000", "larger than"})
+        EXPECT_TRUE(session.LogContains(reason)) << reason;
+    EXPECT_EQ(CachedFiles(), 0u);
+}
+
+}  // namespace e2e
