@@ -1,5 +1,7 @@
 #include "engine/WorkerTasks.h"
 
+#include <SDL.h>
+
 #include "engine/App.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ void WorkerTasks::Run(std::function<void()> onWorker, std::function<void()> onMa
     worker.thread = std::thread([shared = shared_, finished = worker.finished, &queue = app_.mainThread(),
                                  onWorker = std::move(onWorker), onMain = std::move(onMain)]() mutable {
         if (!shared->closing && onWorker) onWorker();
+        SDL_TLSCleanup();  // the error text SDL keeps per thread (the decoders set it)
         queue.Post([shared, onMain = std::move(onMain)] {
             --shared->pending;
             if (!shared->closing && onMain) onMain();

@@ -305,8 +305,9 @@ TEST_F(PromotionE2E, AServerOfBrokenPicturesLeavesTheGameAsItWas) {
                     "click UIControl/CanvasFloat/UITipGame/Fit/Panel/BtnPlay", "wait 3", "dump dealt"}})),
               0)
         << session.Log();
-    EXPECT_EQ(session.Dump("ready")["promotion"]["campaigns"].size(), 3u);
-    for (const auto& campaign : session.Dump("ready")["promotion"]["campaigns"]) {
+    const auto ready = session.Dump("ready");
+    EXPECT_EQ(ready["promotion"]["campaigns"].size(), 3u);
+    for (const auto& campaign : ready["promotion"]["campaigns"]) {
         EXPECT_EQ(campaign["picturesLoaded"], 0) << campaign.dump();
         EXPECT_EQ(campaign["iconsLoaded"], 0) << campaign.dump();
     }

@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include <SDL.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -167,7 +168,10 @@ void WebRequests::Get(WebRequest request, WorkerStep onWorker, Callback done) {
                                  request = std::move(request), onWorker = std::move(onWorker),
                                  done = std::move(done)]() mutable {
         WebResponse response = Perform(request, shared->cancelled);
-        if (onWorker && !shared->cancelled) onWorker(response);
+        if (onWorker && !shared->cancelled) {
+            onWorker(response);
+            SDL_TLSCleanup();  // a step that decodes leaves SDL's per-thread error text behind
+        }
         queue.Post([shared, response = std::move(response), done = std::move(done)] {
             --shared->inFlight;
             if (done) done(response);
