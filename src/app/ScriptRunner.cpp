@@ -305,7 +305,7 @@ bool ScriptRunner::Settle(double seconds) {
     for (;;) {
         AdsHarness ads(app_);
         const bool busy = requests.InFlight() > 0 || workers.Pending() > 0 || !app_.mainThread().empty() ||
-                          ads.EventsPending();
+                          ads.EventsPending() || (hooks_.game && hooks_.game->Busy());
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",

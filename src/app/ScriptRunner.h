@@ -8,7 +8,8 @@
 //   mark NAME               (the benchmark reports the frames from here to the next mark on their own)
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
-//   settle [SECONDS]        (until no web request is in flight and nothing waits for the main thread)
+//   settle [SECONDS]        (until no web request is in flight, no search of the game runs and
+//                            nothing waits for the main thread)
 //   ad close                (presses the full-screen ad's close button; fails while it is not offered)
 //   ad watch                (waits until the full-screen ad's countdown ends)
 //

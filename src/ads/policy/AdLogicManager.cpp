@@ -1,7 +1,5 @@
 #include "ads/policy/AdLogicManager.h"
 
-#include <fstream>
-
 #include "ads/admob/AdAdmob.h"
 #include "ads/admob/AdAdmob2.h"
 #include "ads/admob/AdAdmob3.h"
@@ -78,20 +76,13 @@ void AdLogicManager::InitSetting() {
 
 void AdLogicManager::LoadTestDevices() {
     const auto path = app().Service<engine::Resources>().StreamingAssetsPath() / kTestDevicesFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The reader logs why (missing, unreadable, too large); the library's own error line follows.
+    const auto text = engine::Resources::ReadFile(path, kMaxTestDevicesBytes);
+    if (!text) {
         PzLog::Error(std::string("test devices: cannot read ") + kTestDevicesFile);
         return;
     }
-    std::string text(kMaxTestDevicesBytes + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    if (text.size() > kMaxTestDevicesBytes) {
-        PzLog::Error(std::string("test devices: ") + kTestDevicesFile + " is over " +
-                     std::to_string(kMaxTestDevicesBytes) + " bytes, not read");
-        return;
-    }
-    for (auto& id : ParseTestDevices(text)) testDevices.push_back(std::move(id));
+    for (auto& id : ParseTestDevices(*text)) testDevices.push_back(std::move(id));
 }
 
 std::vector<std::string> AdLogicManager::ParseTestDevices(const std::string& text) {

@@ -224,6 +224,12 @@ TEST_F(StartupWorld, TheTestDeviceListSkipsBlankLinesAndAMissingFileOnlyLogs) {
     EXPECT_TRUE(manager().testDevices.empty());
     EXPECT_TRUE(log.Has(engine::LogLevel::Error, "test_devices.txt"));
     EXPECT_TRUE(manager().inited) << "the start-up goes on";
+    app.reset();
+
+    // A list far larger than any device list is not read at all.
+    StartWith("{}", std::string(AdLogicManager::kMaxTestDevicesBytes + 1, 'x'));
+    manager().Init(canvas);
+    EXPECT_TRUE(manager().testDevices.empty());
 }
 
 TEST(AdLogicManagerTestDevices, OneIdALine) {
