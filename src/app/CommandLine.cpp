@@ -41,7 +41,8 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--config-url URL] [--analytics-url URL] [--ads-sim KEY=VALUE,...] [--headless]\n"
+           "                 [--config-url URL] [--analytics-url URL] [--ads-sim KEY=VALUE,...]\n"
+           "                 [--open-url-log FILE] [--headless]\n"
            "                 [--script FILE] [--benchmark]\n";
 }
 
@@ -146,6 +147,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         } else if (arg == "--ads-sim") {
             // Checked by the network itself: a bad setting is logged and the packaged ones are kept.
             cl.adsSim = *v;
+        } else if (arg == "--open-url-log") {
+            if (v->empty()) {
+                error = "--open-url-log wants a file";
+                return std::nullopt;
+            }
+            cl.openUrlLog = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {
