@@ -112,6 +112,16 @@ class PromotionE2E : public ::testing::Test {
         std::lock_guard lock(mutex);
         return requests[path];
     }
+    // Every analytics line the run wrote, of every provider.
+    std::string AnalyticsLines() const {
+        std::string all;
+        if (!std::filesystem::is_directory(dir / "data/analytics")) return all;
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "data/analytics")) {
+            std::ifstream in(entry.path());
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
     std::string Opened() {
         std::ifstream in(dir / "opened.txt");
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -193,6 +203,10 @@ TEST_F(PromotionE2E, TheThreePlacementsShowTheServedCampaignsAndAClickOpensTheSt
     // A tap on the picture opens the store page and closes the interstitial.
     EXPECT_EQ(Opened(), "https://play.google.com/store/apps/details?id=" + kA + "\n");
     EXPECT_FALSE((*View(session.Dump("clicked"), "PzAdsWindow"))["shown"]);
+    // Both taps reach analytics, the package name without its dots.
+    const std::string analytics = AnalyticsLines();
+    EXPECT_NE(analytics.find("AD_RECOMMEND_ICON:compza"), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find("AD_RECOMMEND_INTERSTITIAL:compza"), std::string::npos) << analytics;
     // The back key's quit window is the promotion's, with a promoted picture.
     const auto quit = session.Dump("quit");
     const auto* quitView = View(quit, "PzAdQuit");

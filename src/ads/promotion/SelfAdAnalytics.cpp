@@ -1,26 +1,14 @@
 #include "ads/promotion/SelfAdAnalytics.h"
 
-#include "engine/App.h"
+#include "analytics/AnalyticsManager.h"
 #include "platform/core/PzLog.h"
 
 namespace pz {
-namespace {
-
-struct Installed {
-    SelfAdAnalytics::Reporter reporter;
-};
-
-}  // namespace
 
 void SelfAdAnalytics::OnAdRecommendEvent(const std::string& name, const std::string& packageName) {
-    engine::App* app = engine::App::Current();
-    if (app)
-        if (const auto& reporter = app->Service<Installed>().reporter) return reporter(name, packageName);
-    PzLog::Info("OnAdRecommendEvent " + name + " " + packageName + " (no analytics installed)");
-}
-
-void SelfAdAnalytics::Install(Reporter reporter) {
-    if (engine::App* app = engine::App::Current()) app->Service<Installed>().reporter = std::move(reporter);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) return analytics->OnAdRecommendEvent(name, packageName);
+    // Only while the app shuts down: the fan-out has gone before the views.
+    PzLog::Warning("OnAdRecommendEvent " + name + " " + packageName + ": analytics has gone");
 }
 
 }  // namespace pz
