@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "flow/GameBoardData.h"
 #include "flow/LevelManager.h"
+#include "platform/core/PzLog.h"
+#include "platform/notifications/NotificationManager.h"
 #include "screens/SoundManager.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
@@ -98,6 +100,7 @@ engine::Routine UILoadingScene::LoadRoutine() {
     SetText(78);
     engine::Log::Info("Loading: the in-house library's remote configuration");
     pz::RemoteConfigStartup::Start();
+    StartReminders();
     co_await engine::NextFrame();
     SetText(79);
     co_await engine::NextFrame();
@@ -106,6 +109,17 @@ engine::Routine UILoadingScene::LoadRoutine() {
         co_await engine::NextFrame();
     }
     FinishLoading();
+}
+
+void UILoadingScene::StartReminders() {
+    pz::PzLog::Info("Init...NotificationManager...");
+    // Asked afresh each time, so the manager always sees the stored switch.
+    if (auto* reminders = pz::NotificationManager::Instance())
+        reminders->Init([] {
+            const data::DataSetting* setting = data::DataSetting::Instance();
+            return pz::PzNotificationSetting{.on = !setting || setting->GetNotification(),
+                                             .nofictionText = ""};
+        });
 }
 
 void UILoadingScene::FinishLoading() {

@@ -32,6 +32,8 @@ class UILoadingScene : public engine::Component {
     // Shows the share loaded: the percentage text and the bar's fill.
     void SetText(int percent);
     void FinishLoading();
+    // The reminders start beside the remote configuration, with the player's notification switch.
+    void StartReminders();
 };
 
 }  // namespace screens
