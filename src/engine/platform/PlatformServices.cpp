@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/App.h"
@@ -56,6 +57,9 @@ bool PlatformServices::OpenURL(const std::string& url) {
         Log::Warning("OpenURL refused: only http, https and market links open");
         return false;
     }
+    // Tests and QA record links instead of opening a browser.
+    if (const char* record = std::getenv(kUrlLogVariable); record && *record)
+        return RecordUrl(record, *target);
     // The link is one argument of the opener, never parsed by a shell.
     std::string program = opener_, argument = *target;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -67,6 +71,13 @@ bool PlatformServices::OpenURL(const std::string& url) {
     // Reap it in the background so no zombie is left; the opener returns at once.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+bool PlatformServices::RecordUrl(const std::string& file, const std::string& url) {
+    std::ofstream out(file, std::ios::app);
+    out << url << '\n';
+    if (!out) Log::Warning("OpenURL: cannot record the link in " + file);
+    return bool(out);
 }
 
 void PlatformServices::MoveToBack() {

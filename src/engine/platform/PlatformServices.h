@@ -2,7 +2,8 @@
 // What the game asks of the device beyond drawing and sound, in its desktop form:
 //   OpenURL            a store page or web page in the system's opener (xdg-open), started without a
 //                      shell and only for http, https and market links (market links go to the
-//                      store's web page)
+//                      store's web page); with SOLITAIRE_URL_LOG=FILE in the environment the link is
+//                      appended to FILE instead, one a line (tests and QA)
 //   RaiseWindow        the app comes to the front (a click on one of its notifications)
 //   MoveToBack         the app steps aside as the phone's back button would let it (the window is
 //                      minimised, which pauses the game); headless, the app is simply paused
@@ -22,6 +23,8 @@ class App;
 
 class PlatformServices {
   public:
+    static constexpr const char* kUrlLogVariable = "SOLITAIRE_URL_LOG";
+
     explicit PlatformServices(App& app);
 
     // Answers true when the opener was started for a permitted link.
@@ -43,6 +46,7 @@ class PlatformServices {
     void SetOpener(std::string program) { opener_ = std::move(program); }
 
   private:
+    static bool RecordUrl(const std::string& file, const std::string& url);
     [[nodiscard]] std::vector<std::filesystem::path> ApplicationFolders() const;
 
     App& app_;
