@@ -45,6 +45,10 @@ int gStarted = 0;
 }  // namespace
 
 LibnotifyNotifier::LibnotifyNotifier() {
+    // The process shares one session-bus connection, which by default ends the process when the bus
+    // goes away; a restarted desktop session must not take the game with it.
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus_) g_dbus_connection_set_exit_on_close(static_cast<GDBusConnection*>(bus_), FALSE);
     started_ = notify_init(Application::productName().c_str());
     if (!started_) return;
     ++gStarted;
@@ -55,6 +59,7 @@ LibnotifyNotifier::~LibnotifyNotifier() {
     for (auto& shown : shown_) g_object_unref(shown->notification);
     shown_.clear();
     if (started_ && --gStarted == 0) notify_uninit();
+    if (bus_) g_object_unref(bus_);
 }
 
 bool LibnotifyNotifier::SessionBusPresent() {

@@ -29,6 +29,7 @@ class LibnotifyNotifier : public DesktopNotifier {
   private:
     void DropClosed();
 
+    void* bus_ = nullptr;  // the session bus connection (GDBusConnection), held while we use it
     bool started_ = false;
     bool actions_ = false;  // the server supports actions, so a click can reach us
     std::vector<std::unique_ptr<Shown>> shown_;

@@ -42,7 +42,8 @@ struct Launch {
     std::vector<std::vector<int>> received;
     std::vector<int> clicked;
 
-    Launch(const std::filesystem::path& dataDir, engine::DateTime now) : app(testing_support::FixedClock(dataDir, now)) {
+    Launch(const std::filesystem::path& dataDir, engine::DateTime now)
+        : app(testing_support::FixedClock(dataDir, now)) {
         auto owned = std::make_unique<ShownNotifier>(&shown);
         notifier = owned.get();
         service = std::make_unique<DesktopNotificationService>(app, std::move(owned));
@@ -75,11 +76,12 @@ TEST(DesktopNotificationService, TheScheduleOutlivesTheProcessAndAnIdScheduledAg
     testing_support::TempDir dir;
     {
         Launch first(dir.path(), kStart);
-        first.service->ScheduleOneTime(kDay, "Solitaire", "one", 86400, pz::NotificationUserData{{"open_url", "u"}}, "",
-                                       1);
+        first.service->ScheduleOneTime(kDay, "Solitaire", "one", 86400,
+                                       pz::NotificationUserData{{"open_url", "u"}}, "", 1);
         first.service->ScheduleOneTime(3 * kDay, "Solitaire", "three", 259200, std::nullopt, "", 1);
         first.service->ScheduleOneTime(kDay, "Solitaire", "one again", 86400, std::nullopt, "", 1);
-        first.service->ScheduleRepeating(kStart.AddDays(1), kDay, "Solitaire", "daily", 10, std::nullopt, "", 1);
+        first.service->ScheduleRepeating(kStart.AddDays(1), kDay, "Solitaire", "daily", 10, std::nullopt, "",
+                                         1);
         EXPECT_TRUE(first.shown.empty());
     }
     ASSERT_TRUE(std::filesystem::exists(dir / DesktopNotificationService::kScheduleFile));
@@ -97,8 +99,8 @@ TEST(DesktopNotificationService, ADueReminderShowsOnceWhileTheGameRunsAndARepeat
     testing_support::TempDir dir;
     Launch run(dir.path(), kStart);
     run.service->ScheduleOneTime(5, "Solitaire", "soon", 5, std::nullopt, "", 1);
-    run.service->ScheduleRepeating(kStart.AddSeconds(10), 300, "Solitaire", "every five minutes", 1, std::nullopt, "",
-                                   1);
+    run.service->ScheduleRepeating(kStart.AddSeconds(10), 300, "Solitaire", "every five minutes", 1,
+                                   std::nullopt, "", 1);
     run.Advance(4);
     EXPECT_TRUE(run.shown.empty());
     run.Advance(2);
@@ -120,11 +122,13 @@ TEST(DesktopNotificationService, RemindersThatFellDueWhileClosedShowOnceAtTheNex
         Launch first(dir.path(), kStart);
         first.service->ScheduleOneTime(kDay, "Solitaire", "tomorrow", 86400, std::nullopt, "", 1);
         first.service->ScheduleOneTime(30 * kDay, "Solitaire", "next month", 2592000, std::nullopt, "", 1);
-        first.service->ScheduleRepeating(kStart.AddDays(1), kDay, "Solitaire", "daily", 10, std::nullopt, "", 1);
+        first.service->ScheduleRepeating(kStart.AddDays(1), kDay, "Solitaire", "daily", 10, std::nullopt, "",
+                                         1);
     }
     const engine::DateTime later{2029, 7, 1, 12, 0, 0};
     Launch second(dir.path(), later);
-    EXPECT_EQ(Ids(second.shown), (std::vector<int>{86400, 2592000, 10})) << "one each, not one per missed day";
+    EXPECT_EQ(Ids(second.shown), (std::vector<int>{86400, 2592000, 10}))
+        << "one each, not one per missed day";
     EXPECT_EQ(second.received, (std::vector<std::vector<int>>{{86400, 2592000, 10}}));
     ASSERT_EQ(Ids(second.service->scheduled()), std::vector<int>{10});
     const auto next = engine::DateTime::FromSecondsSinceEpoch(second.service->scheduled()[0].fireTime);
@@ -178,7 +182,8 @@ TEST(DesktopNotificationService, WithoutADataFolderTheScheduleLivesInMemory) {
 }
 
 TEST(NotificationSchedule, ADamagedFileGivesTheSoundScheduleAndOneLineForEachProblem) {
-    const std::string good = R"({"id":86400,"fireTime":1772532000,"repeatSeconds":0,"title":"t","text":"x","badge":1})";
+    const std::string good =
+        R"({"id":86400,"fireTime":1772532000,"repeatSeconds":0,"title":"t","text":"x","badge":1})";
     struct Case {
         const char* name;
         std::string text;
@@ -192,7 +197,8 @@ TEST(NotificationSchedule, ADamagedFileGivesTheSoundScheduleAndOneLineForEachPro
         {"list not a list", R"({"notifications":{"id":1}})", {}, 1},
         {"good", R"({"notifications":[)" + good + "]}", {86400}, 0},
         {"colliding ids",
-         R"({"notifications":[)" + good + R"(,{"id":86400,"fireTime":1772618400,"text":"later"},{"id":5,"fireTime":0}]})",
+         R"({"notifications":[)" + good +
+             R"(,{"id":86400,"fireTime":1772618400,"text":"later"},{"id":5,"fireTime":0}]})",
          {86400, 5},
          1},
         {"years in the past", R"({"notifications":[{"id":3,"fireTime":86400}]})", {3}, 0},
