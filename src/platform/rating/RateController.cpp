@@ -30,7 +30,7 @@ bool RateController::IsShowRate() {
     Save();
     const AdConfig* config = AdConfig::Instance();
     if (!config || !config->ready()) return false;
-    const int ratePop = config->rate_pop;
+    const int ratePop = AdConfig::GetOptAsInt(config->GetOpts("app_opts"), "rate_pop", 0);
     if (ratePop < 1) return false;
     return saveData.askedRateTime % ratePop == 0;
 }
