@@ -430,6 +430,7 @@ nlohmann::json ScriptRunner::Dump() const {
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
     out["adConfig"] = AdConfigDump();
+    out["paused"] = app_.isPaused();  // in the background (the quit window's Exit, or "background")
     return out;
 }
 

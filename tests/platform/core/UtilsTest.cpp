@@ -9,11 +9,12 @@ TEST(Utils, ParserIntReadsAWholeIntWithSignAndBlanksAndNothingElse) {
         const char* text;
         int expected;
     } cases[] = {
-        {"24", 24},      {" 48 ", 48},  {"-5", -5},  {"+72", 72},         {"\t9\n", 9},
-        {"", -1},        {"abc", -1},   {"12x", -1}, {"1 2", -1},         {"+-3", -1},
-        {"99999999999", -1}, {"2147483647", 2147483647}, {"3.5", -1}, {"-", -1},
+        {"24", 24},  {" 48 ", 48}, {"-5", -5},  {"+72", 72}, {"\t9\n", 9},        {"", -1},
+        {"abc", -1}, {"12x", -1},  {"1 2", -1}, {"+-3", -1}, {"99999999999", -1}, {"2147483647", 2147483647},
+        {"3.5", -1}, {"-", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(pz::Utils::ParserInt(c.text, -1), c.expected) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(pz::Utils::ParserInt(c.text, -1), c.expected) << '"' << c.text << '"';
 }
 
 TEST(Utils, SentToBackStepsAsideAndGetRandomIntStaysInRange) {

@@ -106,7 +106,8 @@ TEST_F(RatingWorld, AnyRatingCountsAsRatedAndOnlyFiveStarsOpenTheStorePage) {
     rate.SetRated(false);
     rate.Rate(5, "");
     EXPECT_TRUE(rate.rated());
-    EXPECT_EQ(OpenedUrls(), "https://play.google.com/store/apps/details?id=" + std::string(SOLITAIRE_APP_ID) + "\n");
+    EXPECT_EQ(OpenedUrls(),
+              "https://play.google.com/store/apps/details?id=" + std::string(SOLITAIRE_APP_ID) + "\n");
     EXPECT_TRUE(RateController::IsRatePass(5));
     EXPECT_FALSE(RateController::IsRatePass(4));
 }
@@ -156,8 +157,8 @@ TEST_F(RatingWorld, TheStoredAgeDecidesTheGateAndChildAdsAndNoAgeIsOnlyEverAnAge
         bool child;
         int warnings;
     } cases[] = {
-        {0, 0, true, false, 0},   {12, 12, false, true, 0},  {13, 13, false, false, 0},
-        {99, 99, false, false, 0}, {-1, 0, true, false, 1},   {500, 0, true, false, 1},
+        {0, 0, true, false, 0},    {12, 12, false, true, 0}, {13, 13, false, false, 0},
+        {99, 99, false, false, 0}, {-1, 0, true, false, 1},  {500, 0, true, false, 1},
     };
     AgeGateController& gate = *AgeGateController::Instance();
     for (const auto& c : cases) {
