@@ -9,6 +9,7 @@
 #include "flow/DatabaseReader.h"
 #include "flow/DeviceOrientationChange.h"
 #include "flow/MyOrientation.h"
+#include "platform/dialogs/PlatformComponents.h"
 #include "screens/DemoScript.h"
 #include "screens/ScreenComponents.h"
 #include "screens/ShowFPS.h"
@@ -18,6 +19,7 @@ namespace app {
 
 GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    pz::PlatformComponents::Register();
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {
