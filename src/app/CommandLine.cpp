@@ -41,7 +41,7 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--config-url URL] [--headless] [--script FILE] [--benchmark]\n";
+           "                 [--config-url URL] [--analytics-url URL] [--headless] [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -135,6 +135,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.options.remoteSettingsUrl = *v;
+        } else if (arg == "--analytics-url") {
+            // Checked where it is posted to: https, or http to this machine.
+            if (v->empty()) {
+                error = "--analytics-url wants an address";
+                return std::nullopt;
+            }
+            cl.options.analyticsUrl = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

@@ -1,6 +1,11 @@
 #include "screens/UILoadingScene.h"
 
+#include "ads/config/FirebaseDependencies.h"
+#include "ads/config/PzSdkSettings.h"
 #include "ads/config/RemoteConfigStartup.h"
+#include "analytics/AnalyticsManager.h"
+#include "analytics/PzAppsFlyer.h"
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
@@ -95,12 +100,19 @@ engine::Routine UILoadingScene::LoadRoutine() {
             router->SetThemeBg(router->themeList[std::size_t(theme)][2]);
     }
     co_await engine::NextFrame();
-    // The ad policy and the game's analytics start here once they are part of the game; until then
-    // the in-house library's remote configuration starts on its own.
+    // The ad policy starts here once it is part of the game; until then the in-house library's
+    // analytics and remote configuration start on their own, in the policy's order.
     SetText(78);
+    StartAnalytics();
     engine::Log::Info("Loading: the in-house library's remote configuration");
     pz::RemoteConfigStartup::Start();
     StartReminders();
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) {
+        auto* statistics = data::DataStatistics::Instance();
+        auto* setting = data::DataSetting::Instance();
+        analytics->Init(statistics ? statistics->PlayTimes() : 0,
+                        setting && !setting->GetGameCardNum() ? 3 : 1);
+    }
     co_await engine::NextFrame();
     SetText(79);
     co_await engine::NextFrame();
@@ -120,6 +132,18 @@ void UILoadingScene::StartReminders() {
             return pz::PzNotificationSetting{.on = !setting || setting->GetNotification(),
                                              .nofictionText = ""};
         });
+}
+
+void UILoadingScene::StartAnalytics() {
+    auto* manager = pz::AnalyticsManager::Instance();
+    if (!manager || manager->isReady) return;
+    engine::Log::Info("Init...InitAnalytics...");
+    const bool firebase =
+        pz::FirebaseDependencies::Check(pz::PzSdkSettings::Load()) == pz::DependencyStatus::Available;
+    auto providers = pz::AnalyticsManager::StartupProviders(firebase);
+    for (const auto& provider : providers) engine::Log::Info(provider->Name());
+    manager->Init(std::move(providers));
+    if (auto* appsFlyer = pz::PzAppsFlyer::Instance()) appsFlyer->Init();
 }
 
 void UILoadingScene::FinishLoading() {

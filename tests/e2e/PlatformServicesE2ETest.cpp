@@ -54,6 +54,17 @@ struct PlatformServicesE2E : ::testing::Test {
         if (!prefs.contains(key)) return {};
         return nlohmann::json::parse(prefs[key].get<std::string>(), nullptr, false);
     }
+    // Whether an analytics service wrote the event into its files under the data folder.
+    bool AnalyticsHolds(const std::string& event) const {
+        std::error_code ec;
+        for (const auto& file :
+             std::filesystem::recursive_directory_iterator(dir.path() / "data/analytics", ec)) {
+            std::ifstream in(file.path());
+            for (std::string line; std::getline(in, line);)
+                if (line.find(event) != std::string::npos) return true;
+        }
+        return false;
+    }
     std::string PrefsLine() const { return "prefs " + session.File("prefs.json").string(); }
 };
 
@@ -81,6 +92,7 @@ TEST_F(PlatformServicesE2E, AFreshInstallPlansSixRemindersAndTheOptionsSwitchCan
     EXPECT_TRUE(schedule["notifications"].empty());
     EXPECT_FALSE(schedule["enabled"]);
     EXPECT_TRUE(again.LogContains("NotificationManager SetNotificationsEnabled : False"));
+    EXPECT_TRUE(AnalyticsHolds("Notification:NtfOff")) << "the switch state reaches analytics";
 
     ASSERT_EQ(again.Run({kPackagedConfig, kOpenOptions, "wait 0.6", kToggleReminders, "frames 2"}), 0);
     schedule = Schedule();

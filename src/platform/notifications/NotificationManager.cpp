@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ads/config/AdConfig.h"
+#include "analytics/AnalyticsManager.h"
 #include "engine/App.h"
 #include "platform/core/Application.h"
 #include "platform/core/PzLog.h"
@@ -46,8 +47,8 @@ engine::DateTime LocalNow() {
 void NotificationManager::Report(const std::string& event) {
     if (onEvent_)
         onEvent_(event);
-    else
-        PzLog::Debug("NotificationManager analytics event " + event + " (no analytics)");
+    else if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->OnEvent(event);
 }
 
 void NotificationManager::WireServiceEvents() {

@@ -33,7 +33,7 @@ class NotificationManager : public Singleton<NotificationManager> {
     // Where reminders go; the desktop service of this app unless one was given before Init.
     void SetService(std::shared_ptr<LocalNotificationService> service) { service_ = std::move(service); }
     [[nodiscard]] LocalNotificationService* service() const { return service_.get(); }
-    // Where the analytics events go (the analytics manager's OnEvent); logged until one is given.
+    // Where the analytics events go instead of the analytics manager (tests listen here).
     void SetAnalytics(std::function<void(const std::string&)> onEvent) { onEvent_ = std::move(onEvent); }
 
     void Init(NotificationSettingCallback checkNtfSetting);
