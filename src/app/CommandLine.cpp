@@ -41,7 +41,8 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--config-url URL] [--analytics-url URL] [--headless] [--script FILE] [--benchmark]\n";
+           "                 [--config-url URL] [--analytics-url URL] [--open-url-log FILE] [--headless]\n"
+           "                 [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -142,6 +143,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.options.analyticsUrl = *v;
+        } else if (arg == "--open-url-log") {
+            if (v->empty()) {
+                error = "--open-url-log wants a file";
+                return std::nullopt;
+            }
+            cl.openUrlLog = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

@@ -17,7 +17,8 @@ struct CommandLine {
     bool headless = false;
     std::string script;  // --script FILE
     bool benchmark = false;
-    bool help = false;  // --help: print the usage and stop
+    std::string openUrlLog;  // --open-url-log FILE: links are written there instead of opened
+    bool help = false;       // --help: print the usage and stop
 
     // Parses argv; on a bad argument answers none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

@@ -1,5 +1,5 @@
 // Reminders, the rating prompt and the quit window's exit end to end: the built game, headless, with
-// its schedule file, its preference store and the links it would open (SOLITAIRE_URL_LOG) read back.
+// its schedule file, its preference store and the links it would open (--open-url-log) read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +30,8 @@ struct PlatformServicesE2E : ::testing::Test {
     void SetUp() override {
         // Reminders go to the log, links to a file: nothing reaches the desktop running the tests.
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        setenv("SOLITAIRE_URL_LOG", (dir / "urls.txt").c_str(), 1);
+        session.AddArguments({"--open-url-log", (dir / "urls.txt").string()});
     }
-    void TearDown() override { unsetenv("SOLITAIRE_URL_LOG"); }
 
     nlohmann::json Schedule() const {
         std::ifstream in(dir.path() / "data/PzSdk/notifications.json");

@@ -106,14 +106,13 @@ TEST(PlatformServices, RaiseWindowResumesAPausedAppWithoutAWindow) {
 TEST(PlatformServices, TheUrlLogRecordsTheCheckedLinkInsteadOfOpeningIt) {
     testing_support::TempDir dir;
     const auto log = dir / "urls.txt";
-    setenv(PlatformServices::kUrlLogVariable, log.c_str(), 1);
     App app;
     auto& platform = app.Service<PlatformServices>();
+    platform.SetOpenedUrlLog(log);
     platform.SetOpener((dir / "no-such-opener").string());  // would fail if it were started
     EXPECT_TRUE(platform.OpenURL("market://details?id=com.pzstudio.Solitaire"));
     EXPECT_FALSE(platform.OpenURL("javascript:alert(1)"));
     EXPECT_TRUE(platform.OpenURL("https://example.com/a"));
-    unsetenv(PlatformServices::kUrlLogVariable);
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();

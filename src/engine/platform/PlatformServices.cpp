@@ -57,9 +57,10 @@ bool PlatformServices::OpenURL(const std::string& url) {
         Log::Warning("OpenURL refused: only http, https and market links open");
         return false;
     }
-    // Tests and QA record links instead of opening a browser.
-    if (const char* record = std::getenv(kUrlLogVariable); record && *record)
-        return RecordUrl(record, *target);
+    if (!openedUrlLog_.empty()) {
+        std::ofstream(openedUrlLog_, std::ios::app) << *target << '\n';
+        return true;
+    }
     // The link is one argument of the opener, never parsed by a shell.
     std::string program = opener_, argument = *target;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -71,13 +72,6 @@ bool PlatformServices::OpenURL(const std::string& url) {
     // Reap it in the background so no zombie is left; the opener returns at once.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
-}
-
-bool PlatformServices::RecordUrl(const std::string& file, const std::string& url) {
-    std::ofstream out(file, std::ios::app);
-    out << url << '\n';
-    if (!out) Log::Warning("OpenURL: cannot record the link in " + file);
-    return bool(out);
 }
 
 void PlatformServices::MoveToBack() {

@@ -2,8 +2,7 @@
 // What the game asks of the device beyond drawing and sound, in its desktop form:
 //   OpenURL            a store page or web page in the system's opener (xdg-open), started without a
 //                      shell and only for http, https and market links (market links go to the
-//                      store's web page); with SOLITAIRE_URL_LOG=FILE in the environment the link is
-//                      appended to FILE instead, one a line (tests and QA)
+//                      store's web page)
 //   RaiseWindow        the app comes to the front (a click on one of its notifications)
 //   MoveToBack         the app steps aside as the phone's back button would let it (the window is
 //                      minimised, which pauses the game); headless, the app is simply paused
@@ -23,8 +22,6 @@ class App;
 
 class PlatformServices {
   public:
-    static constexpr const char* kUrlLogVariable = "SOLITAIRE_URL_LOG";
-
     explicit PlatformServices(App& app);
 
     // Answers true when the opener was started for a permitted link.
@@ -44,15 +41,17 @@ class PlatformServices {
     void SetRaiseWindow(std::function<void()> raiseWindow) { raiseWindow_ = std::move(raiseWindow); }
     // The program that opens links (tests point it at a recorder).
     void SetOpener(std::string program) { opener_ = std::move(program); }
+    // Links are appended to `file`, one a line, instead of opened (the harness's --open-url-log).
+    void SetOpenedUrlLog(std::filesystem::path file) { openedUrlLog_ = std::move(file); }
 
   private:
-    static bool RecordUrl(const std::string& file, const std::string& url);
     [[nodiscard]] std::vector<std::filesystem::path> ApplicationFolders() const;
 
     App& app_;
     std::function<void()> moveToBack_;
     std::function<void()> raiseWindow_;
     std::string opener_ = "xdg-open";
+    std::filesystem::path openedUrlLog_;
 };
 
 }  // namespace engine

@@ -70,6 +70,12 @@ void NotificationManager::WireServiceEvents() {
 }
 
 void NotificationManager::Init(NotificationSettingCallback checkNtfSetting) {
+    // Started once per app; a second start-up would wire the service's events twice.
+    if (inited_) {
+        PzLog::Debug("NotificationManager already initialised");
+        return;
+    }
+    inited_ = true;
     ntfSetting = std::move(checkNtfSetting);
     if (!service_) service_ = std::make_shared<DesktopNotificationService>(app());
     WireServiceEvents();

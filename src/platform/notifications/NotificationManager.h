@@ -36,6 +36,7 @@ class NotificationManager : public Singleton<NotificationManager> {
     // Where the analytics events go instead of the analytics manager (tests listen here).
     void SetAnalytics(std::function<void(const std::string&)> onEvent) { onEvent_ = std::move(onEvent); }
 
+    // Once per app: a later call does nothing.
     void Init(NotificationSettingCallback checkNtfSetting);
     [[nodiscard]] bool IsNtfOn() const;
     void LogNtfState();
@@ -76,6 +77,7 @@ class NotificationManager : public Singleton<NotificationManager> {
     std::shared_ptr<LocalNotificationService> service_;
     std::function<void(const std::string&)> onEvent_;
     engine::RoutineId scheduling_{};
+    bool inited_ = false;
 };
 
 }  // namespace pz

@@ -50,9 +50,8 @@ struct DialogWorld : ::testing::Test {
         ad = router.Find("CanvasAd");
         router.AddComponent<screens::UIControl>();
         app.StepFrames(1, kFrame);
-        setenv(engine::PlatformServices::kUrlLogVariable, (dir / "urls.txt").c_str(), 1);
+        app.Service<engine::PlatformServices>().SetOpenedUrlLog(dir / "urls.txt");
     }
-    void TearDown() override { unsetenv(engine::PlatformServices::kUrlLogVariable); }
     bool IsOpen(const std::string& name) { return ad->FindDeep(name) != nullptr; }
     std::string OpenedUrls() const {
         std::ifstream in(dir / "urls.txt");

@@ -84,6 +84,13 @@ TEST_F(ReminderWorld, AFreshStartPlansSixOneTimeRemindersEachWithItsDelayAsId) {
     EXPECT_EQ(LogCount("[Pz.Integration] Init...NotificationManager Ready"), 1);
     EXPECT_TRUE(manager().ready);
     EXPECT_TRUE(manager().IsNotificationsEnabled());
+
+    // A second start-up (the loading screen and the ad library both starting it) changes nothing.
+    const auto calls = service->calls();
+    manager().Init([] { return PzNotificationSetting{}; });
+    app.Advance(1);
+    EXPECT_EQ(service->calls(), calls);
+    EXPECT_EQ(events, std::vector<std::string>{"Notification:NtfOn"});
 }
 
 TEST_F(ReminderWorld, OneTimePiecesThatAreNotFutureHoursWithinAnIntOfSecondsAreSkippedWithALineEach) {

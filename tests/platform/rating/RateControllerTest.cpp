@@ -30,8 +30,7 @@ struct RatingWorld : ::testing::Test, testing_support::ConfigWorld {
     testing_support::TempDir dir;
     testing_support::LogLines log;
 
-    RatingWorld() { setenv(engine::PlatformServices::kUrlLogVariable, (dir / "urls.txt").c_str(), 1); }
-    ~RatingWorld() override { unsetenv(engine::PlatformServices::kUrlLogVariable); }
+    RatingWorld() { app.Service<engine::PlatformServices>().SetOpenedUrlLog(dir / "urls.txt"); }
 
     void Configure(const std::string& appOpts, const std::string& ageOpts = "forchild=13") {
         config->values["app_opts"] = appOpts;
