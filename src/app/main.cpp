@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/platform/PlatformServices.h"
+#include "flow/WinnableCheck.h"
 
 namespace {
 
@@ -114,9 +115,12 @@ int main(int argc, char** argv) {
     engine::Log::Info("resources: " + app.assetsDir().string() + ", " + app.generatedDir().string());
     StorePrefs(app, *cl);
     if (!cl->openUrlLog.empty()) app.Service<engine::PlatformServices>().SetOpenedUrlLog(cl->openUrlLog);
-    app::GameScene scene(app);
+    app::GameScene scene(app, cl->adsSim);
 
     if (cl->headless) {
+        // The virtual clock makes a run the same on any machine; the winnable check's searches must
+        // too, so only their position budget ends them.
+        app.Service<flow::WinnableBudget>().maxTime = {};
         if (cl->script.empty()) {
             std::fprintf(stderr, "solitaire: --headless needs --script FILE\n");
             return 2;

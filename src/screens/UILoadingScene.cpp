@@ -1,10 +1,5 @@
 #include "screens/UILoadingScene.h"
 
-#include "ads/config/FirebaseDependencies.h"
-#include "ads/config/PzSdkSettings.h"
-#include "ads/config/RemoteConfigStartup.h"
-#include "analytics/AnalyticsManager.h"
-#include "analytics/PzAppsFlyer.h"
 #include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
@@ -16,8 +11,7 @@
 #include "engine/ui/Text.h"
 #include "flow/GameBoardData.h"
 #include "flow/LevelManager.h"
-#include "platform/core/PzLog.h"
-#include "platform/notifications/NotificationManager.h"
+#include "screens/AdPolicy.h"
 #include "screens/SoundManager.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
@@ -100,13 +94,12 @@ engine::Routine UILoadingScene::LoadRoutine() {
             router->SetThemeBg(router->themeList[std::size_t(theme)][2]);
     }
     co_await engine::NextFrame();
-    // The ad policy starts here once it is part of the game; until then the in-house library's
-    // analytics and remote configuration start on their own, in the policy's order.
     SetText(78);
-    StartAnalytics();
-    engine::Log::Info("Loading: the in-house library's remote configuration");
-    pz::RemoteConfigStartup::Start();
-    StartReminders();
+    AdPolicy::Current().Init(router ? router->canvasAd.Get() : nullptr, [] {
+        const auto* setting = data::DataSetting::Instance();
+        return setting && setting->GetNotification();
+    });
+    // The game's own analytics, once the library's are on their way.
     if (auto* analytics = pz::SolitaireAnalyics::Instance()) {
         auto* statistics = data::DataStatistics::Instance();
         auto* setting = data::DataSetting::Instance();
@@ -123,32 +116,12 @@ engine::Routine UILoadingScene::LoadRoutine() {
     FinishLoading();
 }
 
-void UILoadingScene::StartReminders() {
-    pz::PzLog::Info("Init...NotificationManager...");
-    // Asked afresh each time, so the manager always sees the stored switch.
-    if (auto* reminders = pz::NotificationManager::Instance())
-        reminders->Init([] {
-            const data::DataSetting* setting = data::DataSetting::Instance();
-            return pz::PzNotificationSetting{.on = !setting || setting->GetNotification(),
-                                             .nofictionText = ""};
-        });
-}
-
-void UILoadingScene::StartAnalytics() {
-    auto* manager = pz::AnalyticsManager::Instance();
-    if (!manager || manager->isReady) return;
-    engine::Log::Info("Init...InitAnalytics...");
-    const bool firebase =
-        pz::FirebaseDependencies::Check(pz::PzSdkSettings::Load()) == pz::DependencyStatus::Available;
-    auto providers = pz::AnalyticsManager::StartupProviders(firebase);
-    for (const auto& provider : providers) engine::Log::Info(provider->Name());
-    manager->Init(std::move(providers));
-    if (auto* appsFlyer = pz::PzAppsFlyer::Instance()) appsFlyer->Init();
-}
-
 void UILoadingScene::FinishLoading() {
     UIControl* router = UIControl::gUIControl();
-    if (UIGame* game = router ? router->uiGame.Get() : nullptr) game->Show(true);
+    if (UIGame* game = router ? router->uiGame.Get() : nullptr) {
+        game->afterShowCallback = [] { AdPolicy::Current().ShowUpgradeDialog(); };
+        game->Show(true);
+    }
     // The new day's pop-up, made by the new-day routine, opens over the game screen.
     if (router && router->uiTipDailyGift.Get()) router->ShowTipDailyGift(true);
     node().SetActive(false);

@@ -31,11 +31,7 @@ class UILoadingScene : public engine::Component {
     engine::Routine LoadRoutine();
     // Shows the share loaded: the percentage text and the bar's fill.
     void SetText(int percent);
-    // The analytics providers and the attribution service, until the ad policy starts them.
-    void StartAnalytics();
     void FinishLoading();
-    // The reminders start beside the remote configuration, with the player's notification switch.
-    void StartReminders();
 };
 
 }  // namespace screens

@@ -14,6 +14,10 @@
 //   MESSAGE_ADSDK_EVENT              <AdBase*, AdBase::AdEvent>   (the item lives for the call)
 //   MESSAGE_ADSDK_ERROR_EVENT        <AdSdkError>
 //   MESSAGE_REWARDED_VIDEO_COMPLETE  <>
+//
+// Threads: everything here is main-thread except OnAdEvent. An item on a service thread reports
+// through its eventCallback (AdBase::SafeCallback), never through AdSdk::Instance(), which belongs to
+// the main thread's app and answers none elsewhere.
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,9 @@
 // What the pop-ups ask of the ad core, analytics, the rating controller, the reminders and the ad
 // policy. The ad core, analytics and the ad policy sit beside the screens and install their own
 // implementation per app; until one is installed their calls only leave a log line and a video is
-// never ready. The rating prompt and the reminders go to the in-house library's controllers, which
-// sit below the screens, whatever is installed.
+// never ready. The ad parts and the quit go to the installed AdSdkRequests and AdPolicy by default;
+// the rating prompt and the reminders go to the in-house library's controllers, which sit below the
+// screens, whatever is installed.
 
 #include <memory>
 #include <string>

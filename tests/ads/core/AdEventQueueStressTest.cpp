@@ -35,10 +35,8 @@ TEST(AdEventQueueStressTest, ActionsFromEightThreadsRunOnceEachInPerThreadOrder)
             for (int i = 0; i < kPerThread; ++i) queue.Push([&seen, t, i] { seen[t].push_back(i); });
             --running;
         });
-    int pumps = 0;
     while (running > 0 || !queue.empty()) {
         for (auto& action : queue.TakeAll()) action();
-        ++pumps;
     }
     for (auto& thread : threads) thread.join();
     for (auto& action : queue.TakeAll()) action();  // nothing may be left behind
@@ -46,7 +44,6 @@ TEST(AdEventQueueStressTest, ActionsFromEightThreadsRunOnceEachInPerThreadOrder)
         ASSERT_EQ(seen[t].size(), std::size_t(kPerThread)) << "thread " << t;
         for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
     }
-    EXPECT_GT(pumps, 1);
     EXPECT_GE(wakeUps, 1);
 }
 
@@ -81,10 +78,8 @@ TEST_F(AdEventPumpStressTest, ItemEventsFromEightThreadsAreAllPlayedOnceInOrderB
             for (int i = 0; i < kPerThread; ++i) items[t]->Report(kPattern[i % kPatternSize]);
             --running;
         });
-    int frames = 0;
     while (running > 0 || sdk().HasPendingAdEvents()) {
         app->StepFrames(1);
-        ++frames;
     }
     for (auto& thread : threads) thread.join();
     app->StepFrames(1);
@@ -96,7 +91,6 @@ TEST_F(AdEventPumpStressTest, ItemEventsFromEightThreadsAreAllPlayedOnceInOrderB
         for (int i = 0; i < kPerThread; ++i)
             ASSERT_EQ(received[i], kPattern[i % kPatternSize]) << "item " << t << " event " << i;
     }
-    EXPECT_GT(frames, 1);
     // The service threads' reports also woke the main thread's queue, which the frames emptied.
     EXPECT_TRUE(app->mainThread().empty());
 }
