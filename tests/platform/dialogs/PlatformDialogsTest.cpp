@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "ads/core/AdSdk.h"
+#include "ads/policy/AdLogicModules.h"
 #include "engine/App.h"
 #include "engine/anim/Animation.h"
 #include "engine/platform/PlatformServices.h"
@@ -16,11 +18,14 @@
 #include "engine/ui/Text.h"
 #include "platform/ConfigWorld.h"
 #include "platform/core/LogLines.h"
+#include "platform/dialogs/PlatformAdModules.h"
 #include "platform/dialogs/PlatformComponents.h"
 #include "platform/dialogs/PzAgeGate.h"
 #include "platform/dialogs/UIGDPRConfirmDialog.h"
+#include "platform/notifications/NotificationManager.h"
 #include "platform/rating/AgeGateController.h"
 #include "platform/rating/DataGDPRConfirm.h"
+#include "platform/rating/RateController.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UIControl.h"
 #include "screens/dialogs/UIButton.h"
@@ -151,4 +156,24 @@ TEST_F(DialogWorld, TheAgeSliderTruncatesTrackClicksClampAndConfirmingNoAgeShake
     EXPECT_EQ(AgeGateController::Instance()->GetUserAge(), 12);
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(IsOpen("PzAgeGate"));
+}
+
+TEST_F(DialogWorld, TheAdPolicysModulesStartTheRemindersOpenTheConsentDialogAndReadTheRatedFlag) {
+    pz::PlatformAdModules::Install();
+    pz::AdSdk* sdk = pz::AdSdk::Instance();
+    ASSERT_NE(sdk, nullptr);
+    EXPECT_FALSE(sdk->IsUserRated());
+    pz::RateController::Instance()->Rate(3, "");
+    EXPECT_TRUE(sdk->IsUserRated()) << "ads waiting for a rating may start";
+
+    bool on = false;
+    pz::AdLogicModules::Current().InitNotifications([&] { return on; });
+    pz::NotificationManager* reminders = pz::NotificationManager::Instance();
+    EXPECT_TRUE(reminders->ready);
+    EXPECT_FALSE(reminders->IsNtfOn());
+    on = true;
+    EXPECT_TRUE(reminders->IsNtfOn()) << "the switch is asked afresh";
+
+    pz::AdLogicModules::Current().ShowGDPRDialog(*ad);
+    EXPECT_TRUE(IsOpen("UIGDPRConfirmDialog"));
 }
