@@ -3,6 +3,7 @@
 // the "default" action and raising the window, and the logged fallback while no server owns the name.
 #include "platform/notifications/LibnotifyNotifier.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -54,7 +55,12 @@ class PrivateSessionBus {
     }
     ~PrivateSessionBus() {
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        Stop();
+    }
+    // The bus goes away, as when a desktop session restarts.
+    void Stop() {
         if (pid_ > 0) kill(pid_, SIGTERM);
+        pid_ = 0;
     }
     [[nodiscard]] bool ok() const { return !address_.empty() && pid_ > 0; }
 
@@ -157,4 +163,19 @@ TEST(LibnotifyNotifier, ADueReminderReachesTheDesktopServerAndItsClickRaisesTheW
     EXPECT_EQ(received[0]["body"], "I miss you so much. Please come back.");
     EXPECT_EQ(clicked, std::vector<int>{3600});
     EXPECT_EQ(raised, 1);
+
+    // The session bus going away must not take the game with it: the shared connection ends the
+    // process by default once the main loop hears it closed (the game runs that loop while a reminder
+    // is on screen). Later reminders fall back to the log.
+    bus.Stop();
+    testing_support::LogLines log;
+    service.ScheduleOneTime(1, "Solitaire", "after the bus", 7200, std::nullopt, "", 1);
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        app.Advance(0.1);
+        service.Update();
+    }
+    EXPECT_TRUE(log.Has(engine::LogLevel::Info, "Solitaire: after the bus"));
 }
