@@ -38,6 +38,7 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
         {"--frobnicate", "1"},
         {"--config-url", ""},
         {"--config-url"},
+        {"--ads-sim"},
         {"--open-url-log", ""},
     };
     for (const auto& args : refused) {
@@ -51,10 +52,11 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
 
 TEST(CommandLine, TakesWellFormedValues) {
     std::string error;
-    const auto cl = Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
-                           "18446744073709551615", "--pref", "a=b=c", "--config-url",
-                           "http://127.0.0.1:9/c.json", "--open-url-log", "/tmp/links.txt", "--headless"},
-                          error);
+    const auto cl =
+        Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
+               "18446744073709551615", "--pref", "a=b=c", "--config-url", "http://127.0.0.1:9/c.json",
+               "--ads-sim", "fill=1,latency=0.2", "--open-url-log", "/tmp/links.txt", "--headless"},
+              error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->options.screen.width, 1080);
     EXPECT_EQ(cl->options.screen.height, 2340);
@@ -65,6 +67,7 @@ TEST(CommandLine, TakesWellFormedValues) {
     ASSERT_EQ(cl->prefs.size(), 1u);
     EXPECT_EQ(cl->prefs[0].second, "b=c");
     EXPECT_EQ(cl->options.remoteSettingsUrl, "http://127.0.0.1:9/c.json");
+    EXPECT_EQ(cl->adsSim, "fill=1,latency=0.2");  // checked by the ad network, which logs a bad one
     EXPECT_EQ(cl->openUrlLog, "/tmp/links.txt");
     EXPECT_FALSE(cl->help);
 }
