@@ -13,4 +13,6 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mi
 pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 # The local HTTP peers of the tests (Debian builds the library as a shared object).
+# Reminders on the desktop: the notification service on the session bus.
+pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

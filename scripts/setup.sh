@@ -11,6 +11,7 @@ packages=(
   libclang-rt-dev  # libFuzzer for clang, used by scripts/fuzz.sh
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   xvfb xauth
+  libnotify-dev dbus-daemon python3-dbus python3-gi  # reminders; their test's private bus and stand-in server
   dpkg-dev desktop-file-utils appstream jq  # the Debian package (shlibdeps), its validators, its test
 )
 

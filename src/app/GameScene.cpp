@@ -13,6 +13,8 @@
 #include "flow/DatabaseReader.h"
 #include "flow/DeviceOrientationChange.h"
 #include "flow/MyOrientation.h"
+#include "platform/dialogs/PlatformAdModules.h"
+#include "platform/dialogs/PlatformComponents.h"
 #include "screens/DemoScript.h"
 #include "screens/ScreenComponents.h"
 #include "screens/ShowFPS.h"
@@ -23,11 +25,14 @@ namespace app {
 GameScene::GameScene(engine::App& app, const std::string& adsSim)
     : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    pz::PlatformComponents::Register();
     // Before the screens exist: the loading screen starts the library through it.
     pz::AdLogicScreenPolicy::Install();
+    const auto platformModules = pz::PlatformAdModules::Install();
     InstallAdNetwork(adsSim);
     pz::SelfAdComponents::Register();
-    pz::SelfAdModules::Install();
+    // The promotion serves its own item and quit dialog and passes the rest on to the platform's.
+    pz::SelfAdModules::Install(platformModules);
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {

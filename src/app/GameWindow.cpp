@@ -74,6 +74,11 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
     renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_, app_);
     // Stepping aside on the desktop is minimising; the window events then pause the game.
     app_.Service<engine::PlatformServices>().SetMoveToBack([this] { SDL_MinimizeWindow(window_); });
+    // A click on one of our notifications brings the game back.
+    app_.Service<engine::PlatformServices>().SetRaiseWindow([this] {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    });
     // A result from another thread (a web request) wakes a window asleep on its event queue.
     app_.mainThread().SetWakeUp([] {
         SDL_Event wake{};
@@ -85,6 +90,7 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
 GameWindow::~GameWindow() {
     app_.mainThread().SetWakeUp(nullptr);
     app_.Service<engine::PlatformServices>().SetMoveToBack(nullptr);
+    app_.Service<engine::PlatformServices>().SetRaiseWindow(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);

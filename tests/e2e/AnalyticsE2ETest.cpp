@@ -229,7 +229,8 @@ TEST_F(AnalyticsE2E, AFirstSessionSendsEachProviderItsEventsAndTheCollectorGetsE
 
     // Levels are matched by pattern (the deals come from the database), and their group checked.
     const Strings ga = {
-        // the first deal
+        // the reminders' switch at start-up, then the first deal
+        R"(Notification:NtfOn \{"type":"design"\})",
         R"(DrawCard:1card \{"type":"design"\})",
         R"(Level_Start \{"type":"design"\})",
         R"(Start \{"progression01":"Main_1_\d+","progression02":"L\d{5,}","type":"progression"\})",
@@ -247,7 +248,9 @@ TEST_F(AnalyticsE2E, AFirstSessionSendsEachProviderItsEventsAndTheCollectorGetsE
         R"(DrawCard:3card \{"type":"design"\})",
         R"(Level_Start \{"type":"design"\})",
         R"(Start \{"progression01":"Daily_3_\d+","progression02":"L\d{5,}","type":"progression"\})",
-        // the second launch's win (the restored table carries the shuffled deal's code 709394)
+        // the second launch: the reminders' switch, then the win (the restored table carries the
+        // shuffled deal's code 709394)
+        R"(Notification:NtfOn \{"type":"design"\})",
         R"(ThirdGame:win \{"type":"design"\})",
         R"(AfterThirdGame:win \{"type":"design"\})",
         R"(Level_Complete \{"type":"design"\})",

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/App.h"
@@ -104,4 +105,34 @@ TEST(PlatformServices, MoveToBackPausesWithoutAWindow) {
     platform.SetMoveToBack([&] { minimised = true; });
     platform.MoveToBack();
     EXPECT_TRUE(minimised);
+}
+
+TEST(PlatformServices, RaiseWindowResumesAPausedAppWithoutAWindow) {
+    App app;
+    auto& platform = app.Service<PlatformServices>();
+    platform.MoveToBack();
+    platform.RaiseWindow();
+    EXPECT_FALSE(app.isPaused());
+    bool raised = false;
+    platform.SetRaiseWindow([&] { raised = true; });
+    platform.RaiseWindow();
+    EXPECT_TRUE(raised);
+}
+
+TEST(PlatformServices, TheUrlLogRecordsTheCheckedLinkInsteadOfOpeningIt) {
+    testing_support::TempDir dir;
+    const auto log = dir / "urls.txt";
+    App app;
+    auto& platform = app.Service<PlatformServices>();
+    platform.SetOpenedUrlLog(log);
+    platform.SetOpener((dir / "no-such-opener").string());  // would fail if it were started
+    EXPECT_TRUE(platform.OpenURL("market://details?id=com.pzstudio.Solitaire"));
+    EXPECT_FALSE(platform.OpenURL("javascript:alert(1)"));
+    EXPECT_TRUE(platform.OpenURL("https://example.com/a"));
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(
+        text.str(),
+        "https://play.google.com/store/apps/details?id=com.pzstudio.Solitaire\nhttps://example.com/a\n");
 }

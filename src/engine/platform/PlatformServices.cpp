@@ -81,6 +81,13 @@ void PlatformServices::MoveToBack() {
         app_.SetPaused(true);
 }
 
+void PlatformServices::RaiseWindow() {
+    if (raiseWindow_)
+        raiseWindow_();
+    else if (app_.isPaused())
+        app_.SetPaused(false);
+}
+
 std::vector<std::filesystem::path> PlatformServices::ApplicationFolders() const {
     std::vector<std::filesystem::path> folders;
     const char* home = std::getenv("XDG_DATA_HOME");

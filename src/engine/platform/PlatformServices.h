@@ -3,6 +3,7 @@
 //   OpenURL            a store page or web page in the system's opener (xdg-open), started without a
 //                      shell and only for http, https and market links (market links go to the
 //                      store's web page)
+//   RaiseWindow        the app comes to the front (a click on one of its notifications)
 //   MoveToBack         the app steps aside as the phone's back button would let it (the window is
 //                      minimised, which pauses the game); headless, the app is simply paused
 //   IsPackageInstalled whether another app of ours is installed: on the desktop, whether a desktop
@@ -26,6 +27,7 @@ class PlatformServices {
     // Answers true when the opener was started for a permitted link.
     bool OpenURL(const std::string& url);
     void MoveToBack();
+    void RaiseWindow();
     [[nodiscard]] bool IsPackageInstalled(const std::string& packageName) const;
     [[nodiscard]] std::filesystem::path PersistentDataPath() const;
 
@@ -35,6 +37,8 @@ class PlatformServices {
 
     // The window app minimises its window here; without one the app is paused.
     void SetMoveToBack(std::function<void()> moveToBack) { moveToBack_ = std::move(moveToBack); }
+    // The window app restores and raises its window here; without one a paused app resumes.
+    void SetRaiseWindow(std::function<void()> raiseWindow) { raiseWindow_ = std::move(raiseWindow); }
     // The program that opens links (tests point it at a recorder).
     void SetOpener(std::string program) { opener_ = std::move(program); }
     // Links are appended to `file`, one a line, instead of opened (the harness's --open-url-log).
@@ -45,6 +49,7 @@ class PlatformServices {
 
     App& app_;
     std::function<void()> moveToBack_;
+    std::function<void()> raiseWindow_;
     std::string opener_ = "xdg-open";
     std::filesystem::path openedUrlLog_;
 };

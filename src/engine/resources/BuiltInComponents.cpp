@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -100,6 +101,14 @@ void AddToggle(Node& n, const json& j, PrefabContext& context) {
         }
         if (t) t->SetGroup(group);
     });
+}
+
+void AddSlider(Node& n, const json& j, PrefabContext&) {
+    auto* slider = n.AddComponent<Slider>();
+    slider->interactable = F::Bool(j, "interactable", true);
+    slider->fillPath = F::String(j, "fill", slider->fillPath);
+    slider->handlePath = F::String(j, "handle", slider->handlePath);
+    slider->SetValueWithoutNotify(F::Float(j, "value", 0));
 }
 
 void AddToggleGroup(Node& n, const json& j, PrefabContext&) {
@@ -209,6 +218,7 @@ void BuiltInComponents::RegisterInto(const Sink& add) {
     add("Button", AddButton);
     add("Toggle", AddToggle);
     add("ToggleGroup", AddToggleGroup);
+    add("Slider", AddSlider);
     add("ScrollRect", AddScrollRect);
     add("RectMask2D", [](Node& n, const json&, PrefabContext&) { n.AddComponent<RectMask2D>(); });
     add("GridLayoutGroup", AddGrid);

@@ -6,6 +6,9 @@
 #include "analytics/SolitaireAnalyics.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "platform/notifications/NotificationManager.h"
+#include "platform/rating/RateController.h"
+#include "screens/UIControl.h"
 #include "screens/AdPolicy.h"
 #include "screens/AdSdkRequests.h"
 
@@ -62,16 +65,17 @@ void DialogServices::MagicWandVideoStep(const std::string& step) {
 }
 
 bool DialogServices::IsShowRate() {
-    NotInstalled("RateController.IsShowRate", "(no rating controller, none due)");
-    return false;
+    pz::RateController* rate = pz::RateController::Instance();
+    return rate && rate->IsShowRate();
 }
 
 void DialogServices::Rate(int stars, const std::string& storeId) {
-    NotInstalled("RateController.Rate", std::to_string(stars) + " \"" + storeId + "\"");
+    if (pz::RateController* rate = pz::RateController::Instance()) rate->Rate(stars, storeId);
 }
 
 void DialogServices::SetNotificationsEnabled(bool enabled) {
-    NotInstalled("SetNotificationsEnabled", enabled ? "True" : "False");
+    if (pz::NotificationManager* reminders = pz::NotificationManager::Instance())
+        reminders->SetNotificationsEnabled(enabled);
 }
 
 void DialogServices::ShowQuit() {

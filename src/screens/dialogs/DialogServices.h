@@ -1,8 +1,10 @@
 #pragma once
 // What the pop-ups ask of the ad core, analytics, the rating controller, the reminders and the ad
-// policy. Those modules sit beside the screens and install their own implementation per app; until
-// one is installed every call only leaves a log line, a video is never ready and no rating is due.
-// The ad parts and the quit go to the installed AdSdkRequests and AdPolicy by default.
+// policy. The ad core, analytics and the ad policy sit beside the screens and install their own
+// implementation per app; until one is installed their calls only leave a log line and a video is
+// never ready. The ad parts and the quit go to the installed AdSdkRequests and AdPolicy by default;
+// the rating prompt and the reminders go to the in-house library's controllers, which sit below the
+// screens, whatever is installed.
 
 #include <memory>
 #include <string>
@@ -28,12 +30,12 @@ class DialogServices {
     // A step of the magic wand's rewarded video: "Watch", "Finished".
     virtual void MagicWandVideoStep(const std::string& step);
 
-    // ---- rating controller
+    // ---- rating controller (RateController)
     // A rating prompt is due after this win.
     [[nodiscard]] virtual bool IsShowRate();
     virtual void Rate(int stars, const std::string& storeId);
 
-    // ---- local reminders
+    // ---- local reminders (NotificationManager)
     virtual void SetNotificationsEnabled(bool enabled);
 
     // ---- ad policy: the back key on the game screen with nothing open. The plain quit window

@@ -1,7 +1,6 @@
 #include "screens/dialogs/PzQuitWindow.h"
 
-#include "engine/App.h"
-#include "engine/platform/PlatformServices.h"
+#include "platform/core/Utils.h"
 #include "screens/dialogs/UIButton.h"
 
 namespace screens {
@@ -16,9 +15,8 @@ void PzQuitWindow::InitWidgets() {
 }
 
 void PzQuitWindow::Exit() {
-    engine::App& game = app();
     Close(true);
-    game.Service<engine::PlatformServices>().MoveToBack();
+    pz::Utils::SentToBack();
 }
 
 void PzQuitWindow::Cancel() {
