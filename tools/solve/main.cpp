@@ -218,8 +218,9 @@ int Classify(const Options& options) {
         maxTime[v] = std::max(maxTime[v], o.seconds);
         states += o.states;
         if (options.list)
-            std::printf("deal %llu %s %llu\n", static_cast<unsigned long long>(options.first + k),
-                        solver::VerdictName(o.verdict), static_cast<unsigned long long>(o.states));
+            std::printf("deal %llu %s %llu %.3f ms\n", static_cast<unsigned long long>(options.first + k),
+                        solver::VerdictName(o.verdict), static_cast<unsigned long long>(o.states),
+                        1e3 * o.seconds);
         else if (!options.quiet && o.verdict == solver::Verdict::Unknown)
             std::printf("unknown: deal %llu (%s)\n", static_cast<unsigned long long>(options.first + k),
                         StopName(o.stop));
@@ -248,9 +249,16 @@ int Classify(const Options& options) {
         for (const auto& o : outcomes)
             if (static_cast<int>(o.verdict) == v) times.push_back(o.seconds);
         std::sort(times.begin(), times.end());
-        std::printf("time per %-7s deal: mean %.3f ms, median %.3f ms, 90%% %.3f ms, max %.3f ms\n", names[v],
-                    1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
-                    1e3 * times[times.size() * 9 / 10], 1e3 * maxTime[v]);
+        std::printf("time per %-7s deal: mean %.3f ms, median %.3f ms, 90%% %.3f ms, 99%% %.3f ms, max %.3f ms\n",
+                    names[v], 1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
+                    1e3 * times[times.size() * 9 / 10], 1e3 * times[times.size() * 99 / 100], 1e3 * maxTime[v]);
+    }
+    if (options.deals) {
+        std::vector<double> times;
+        for (const auto& o : outcomes) times.push_back(o.seconds);
+        std::sort(times.begin(), times.end());
+        std::printf("time per deal: median %.3f ms, 99%% %.3f ms\n", 1e3 * times[times.size() / 2],
+                    1e3 * times[times.size() * 99 / 100]);
     }
     std::uint64_t stops[5] = {};
     for (const auto& o : outcomes) ++stops[static_cast<int>(o.stop)];
