@@ -560,6 +560,101 @@ class RevealCheck {
     bool anyHidden_ = false, kingColumn_ = false;
 };
 
+// Whether the cards can be put up at all, judged by what must happen before what. A win puts every
+// card up, and each card's first arrival there, each card's first parting from the card it lies on
+// now, and each card's first time open on top of a column has conditions that must have been met
+// before it:
+// - up: the card one rank lower of its suit is up, and the card lying on it has parted from it;
+// - parting: a hidden card is turned first (the card on it has parted), then the card goes onto a
+//   host (one rank higher, other colour; not the card under it) that is open on top, or up, or, a
+//   King, into an empty column. While the card under it is hidden nothing under it can move, so a
+//   host below it in its column is no choice then;
+// - open on top: the card lying on it has parted from it; a stock or foundation card has first to be
+//   laid on an open host, or be a King with an empty column;
+// - an empty column: some column is empty now, or the bottom card of one has parted from the table.
+// The smallest set of events closed under these rules holds every event of every real game from
+// here, so a card that is not put up in it can never go up: the position is lost. The stock is taken
+// as wholly within reach, also in draw three, and cards never compete for a host, so it only ever
+// errs towards "may be won".
+class WinningOrderCheck {
+  public:
+    explicit WinningOrderCheck(const Position& p) : p_(p) {
+        where_.fill(kLoose);
+        for (int c = 0; c < kColumns; ++c)
+            for (int i = 0; i < p.len[c]; ++i) {
+                where_[p.col[c][i]] = static_cast<std::int8_t>(c);
+                index_[p.col[c][i]] = static_cast<std::uint8_t>(i);
+            }
+        for (int s = 0; s < 4; ++s)
+            for (int r = 1; r <= p.found[s]; ++r) up_[CardOf(s, r)] = true;
+    }
+
+    bool NoWinLeft() {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int c = 0; c < kColumns && !empty_; ++c) empty_ = p_.len[c] == 0 || parted_[p_.col[c][0]];
+            for (int card = 0; card < kDeckSize; ++card) {
+                grew |= Learn(parted_[card], where_[card] != kLoose && Parts(card));
+                grew |= Learn(open_[card], Opens(card));
+                grew |= Learn(up_[card], GoesUp(card));
+            }
+        }
+        return std::find(up_.begin(), up_.end(), false) != up_.end();
+    }
+
+  private:
+    static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
+
+    static bool Learn(bool& known, bool now) {
+        if (known || !now) return false;
+        known = true;
+        return true;
+    }
+
+    // The card lying on `card` now has parted from it (true when nothing lies on it).
+    bool FreedAbove(int card) const {
+        const int c = where_[card];
+        const int i = index_[card] + 1;
+        return i == p_.len[c] || parted_[p_.col[c][i]];
+    }
+
+    bool Parts(int card) const {
+        const int c = where_[card];
+        const int i = index_[card];
+        if (i < p_.down[c] && !FreedAbove(card)) return false;
+        if ((RankOf(card) == 1 || up_[card - 1]) && FreedAbove(card)) return true;
+        if (RankOf(card) == 13) return empty_;
+        const int under = i > 0 ? p_.col[c][i - 1] : -1;
+        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(card) + 1);
+            if (host == under || !open_[host]) continue;
+            if (belowFixed && where_[host] == c && index_[host] < i) continue;
+            return true;
+        }
+        return false;
+    }
+
+    bool Opens(int card) const {
+        if (where_[card] != kLoose) return FreedAbove(card);
+        if (RankOf(card) == 13) return empty_;
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2)
+            if (open_[CardOf(s, RankOf(card) + 1)]) return true;
+        return false;
+    }
+
+    bool GoesUp(int card) const {
+        if (RankOf(card) > 1 && !up_[card - 1]) return false;
+        return where_[card] == kLoose || FreedAbove(card);
+    }
+
+    const Position& p_;
+    std::array<std::int8_t, kDeckSize> where_{};
+    std::array<std::uint8_t, kDeckSize> index_{};
+    std::array<bool, kDeckSize> parted_{}, open_{}, up_{};
+    bool empty_ = false;
+};
+
 struct Frame {
     Position pos;
     TranspositionTable::Key key = 0;
@@ -584,9 +679,9 @@ class Search {
         if (limits_.maxTime.count() > 0) deadline_ = std::chrono::steady_clock::now() + limits_.maxTime;
     }
 
-    // 1 won, 0 a new position to search, -1 seen before, -2 out of budget.
-    // `hiddenBefore`: the hidden cards of the position the move was made from. The test for a
-    // lost position is only made when a card was turned: it costs several moves' worth, and
+    // 1 won, 0 a new position to search, -1 seen before or proven lost, -2 out of budget.
+    // `hiddenBefore`: the hidden cards of the position the move was made from. The tests for a
+    // lost position are only made when a card was turned: they cost several moves' worth, and
     // between turns the answer seldom changes.
     int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore) {
         AutoPlay(pos, path_, draw_);
@@ -598,7 +693,9 @@ class Search {
         if (!visited_.HasRoom()) return Stopped(Stop::Memory);
         if (!visited_.Insert(key)) return -1;
         if (++result_.states > limits_.maxStates) return Stopped(Stop::States);
-        if (HiddenCount(pos) < hiddenBefore && RevealCheck(pos).NoRevealLeft()) return -1;
+        if (limits_.lostCuts && HiddenCount(pos) < hiddenBefore &&
+            (RevealCheck(pos).NoRevealLeft() || WinningOrderCheck(pos).NoWinLeft()))
+            return -1;
         return 0;
     }
 
@@ -702,7 +799,7 @@ SolveResult Solver::Solve(const Table& table) {
             result.verdict = Verdict::Won;
             result.moves = search.Moves();
             return result;
-        case -1:  // no hidden card can be turned
+        case -1:  // proven lost as it stands
             result.verdict = Verdict::Lost;
             return result;
         case -2:
@@ -710,7 +807,7 @@ SolveResult Solver::Solve(const Table& table) {
         default:
             break;
     }
-    if (HasBlockingCycle(root)) {
+    if (limits_.lostCuts && HasBlockingCycle(root)) {
         result.verdict = Verdict::Lost;
         return result;
     }

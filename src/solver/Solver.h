@@ -33,6 +33,10 @@ struct SolveLimits {
     std::uint64_t restartAfter = 200'000;
     // Cap of the visited-position table, 8 bytes a position; once full the search gives up.
     std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
+    // Cut positions that tests prove lost (no order of events can put every card up, no hidden card
+    // can be turned again, a cycle of cards waiting on each other). Off: only an exhausted search
+    // says Lost, for cross-checks.
+    bool lostCuts = true;
 };
 
 // Why a search ended without a verdict.

@@ -145,6 +145,25 @@ Table NinesOnEachOthersCards() {
     return table;
 }
 
+// The red sixes each lie on the five the other needs first on its foundation, with one of its two
+// black sevens hidden under it and the other under the other six: neither six can ever move, so
+// neither five is freed. The Queen of hearts on the King of spades can still go onto the King of
+// clubs in an empty column and turn the King, and the stock keeps many moves open.
+Table SixesOnEachOthersFives() {
+    Table table;
+    table.foundation = {6, 4, 6, 4};
+    table.columns[0] = {CardOf(kSpades, 7), CardOf(kDiamonds, 5), CardOf(kHearts, 6)};
+    table.columns[1] = {CardOf(kClubs, 7), CardOf(kHearts, 5), CardOf(kDiamonds, 6)};
+    table.columns[2] = {CardOf(kSpades, 13), CardOf(kHearts, 12)};
+    table.faceDown = {2, 2, 1, 0, 0, 0, 0};
+    for (int r = 8; r <= 12; ++r) table.talon.push_back(CardOf(kSpades, r));
+    for (int r = 8; r <= 13; ++r) table.talon.push_back(CardOf(kClubs, r));
+    for (int r = 7; r <= 13; ++r)
+        if (r != 12) table.talon.push_back(CardOf(kHearts, r));
+    for (int r = 7; r <= 13; ++r) table.talon.push_back(CardOf(kDiamonds, r));
+    return table;
+}
+
 struct PositionCase {
     const char* name;
     Table (*make)();
@@ -178,7 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
         PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won, Verdict::Lost},
         PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost},
-        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost}));
+        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost},
+        PositionCase{"sixes on each other's fives", SixesOnEachOthersFives, Verdict::Lost, Verdict::Lost}));
+
+// The sixes are proven stuck from the position as it stands, before any move is searched; without
+// the cuts the search has to try every way of playing out the stock into the empty columns.
+TEST(Solver, LostCutsDecideStuckSixesAtOnceAndTheFullSearchAgrees) {
+    for (int draw : {1, 3}) {
+        const auto cut = Solver(draw, {100'000}).Solve(SixesOnEachOthersFives());
+        EXPECT_EQ(cut.verdict, Verdict::Lost) << "draw " << draw;
+        EXPECT_LE(cut.states, 1u) << "draw " << draw;
+        solver::SolveLimits full{100'000'000};
+        full.lostCuts = false;
+        const auto searched = Solver(draw, full).Solve(SixesOnEachOthersFives());
+        EXPECT_EQ(searched.verdict, Verdict::Lost) << "draw " << draw;
+        EXPECT_GT(searched.states, 1000u) << "draw " << draw;
+    }
+}
 
 TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
     Solver solver(3);
@@ -228,6 +263,29 @@ TEST_P(RandomDeals, WinsReplayAndReductionsAgree) {
     EXPECT_GT(compared, 0);
 }
 
+// Every lost-position cut only leaves out positions that the full search would also exhaust: with
+// the cuts off, no verdict changes, and a win stays a win that replays.
+TEST_P(RandomDeals, LostCutsNeverChangeAVerdict) {
+    const int draw = GetParam();
+    int lost = 0, compared = 0;
+    for (std::uint64_t k = 0; k < 30; ++k) {
+        const solver::Deal deal = solver::RandomDeal(2025, k);
+        solver::SolveLimits full{20000};
+        full.lostCuts = false;
+        const auto a = Solver(draw, {20000}).Solve(deal);
+        const auto b = Solver(draw, full).Solve(deal);
+        if (a.verdict == Verdict::Unknown || b.verdict == Verdict::Unknown) continue;
+        ++compared;
+        lost += a.verdict == Verdict::Lost;
+        EXPECT_EQ(a.verdict, b.verdict) << "deal " << k;
+        if (b.verdict == Verdict::Won) {
+            EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), b.moves), "") << "deal " << k;
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(lost, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Solver, RandomDeals, ::testing::Values(1, 3));
 
 // Starting again from the root in another move order keeps the positions already searched to the
@@ -260,11 +318,14 @@ TEST_P(RandomDeals, RestartsInOtherOrdersKeepEveryVerdict) {
 
 // A winnable deal that the first move order misses: searched in that order alone it took 29.6
 // million positions in draw one and was still undecided after 5 million in draw three, though a
-// short win exists. Another order, tried after the first stretch, wins it at once.
+// short win exists. Another order, tried after the first stretch, wins it at once. The lost-position
+// cuts now spare the first order most of its detour, so the restart is shown with them off.
 TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
     const int draw = GetParam();
     const solver::Deal deal = solver::RandomDeal(1, 299);
-    const auto result = Solver(draw, {400'000}).Solve(deal);
+    solver::SolveLimits limits{400'000};
+    limits.lostCuts = false;
+    const auto result = Solver(draw, limits).Solve(deal);
     ASSERT_EQ(result.verdict, Verdict::Won);
     EXPECT_GT(result.attempts, 1);
     EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
