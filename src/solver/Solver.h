@@ -31,7 +31,7 @@ struct SolveLimits {
     // another; each later order gets as many again as all before it. Zero: one order only. The
     // packaged deals were proven within the first stretch, so they keep their solutions.
     std::uint64_t restartAfter = 200'000;
-    // Cap of the visited-position table, 8 bytes a position; once full the search gives up.
+    // Cap of the visited-position table, 6 bytes a slot; once full the search gives up.
     std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
     // Cut positions that tests prove lost (no order of events can put every card up, no hidden card
     // can be turned again, a cycle of cards waiting on each other). Off: only an exhausted search
