@@ -190,21 +190,23 @@ void Apply(Position& p, const Step& s, int draw) {
 }
 
 // Plays every safe foundation move, recording each. In draw three a waste card is never taken
-// automatically: removing it shifts which cards the cycle turns up.
-void AutoPlay(Position& p, std::vector<Step>& path, int draw) {
+// automatically: removing it shifts which cards the cycle turns up. `full`: look at every pile.
+// Otherwise the position came by one move that sent nothing up from one that had nothing safe
+// left, so only the columns that move changed can hold a safe card, until one goes up.
+void AutoPlay(Position& p, std::vector<Step>& path, int draw, bool full) {
     for (bool again = true; again;) {
         again = false;
         for (int c = 0; c < kColumns; ++c) {
-            if (p.len[c] == 0) continue;
+            if (p.len[c] == 0 || (!full && !(p.dirtyColumns & (1u << c)))) continue;
             const int top = p.col[c][p.len[c] - 1];
             if (!SafeToFoundation(p, top)) continue;
             Step s{static_cast<std::uint8_t>(c), kFoundation, static_cast<std::uint8_t>(p.len[c] - 1),
                    static_cast<std::uint8_t>(top)};
             Apply(p, s, draw);
             path.push_back(s);
-            again = true;
+            again = full = true;
         }
-        if (draw != 1) continue;
+        if (draw != 1 || !full) continue;
         for (int i = 0; i < p.talonLen; ++i) {
             if (!SafeToFoundation(p, p.talon[i])) continue;
             Step s{kFromWaste, kFoundation, static_cast<std::uint8_t>(i), p.talon[i]};
@@ -682,9 +684,9 @@ class Search {
     // 1 won, 0 a new position to search, -1 seen before or proven lost, -2 out of budget.
     // `hiddenBefore`: the hidden cards of the position the move was made from. The tests for a
     // lost position are only made when a card was turned: they cost several moves' worth, and
-    // between turns the answer seldom changes.
-    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore) {
-        AutoPlay(pos, path_, draw_);
+    // between turns the answer seldom changes. `wentUp`: the move sent a card up (or there was none).
+    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore, bool wentUp = true) {
+        AutoPlay(pos, path_, draw_, wentUp);
         if (IsClear(pos, draw_)) {
             Finish(pos, path_, draw_);
             return 1;
@@ -733,7 +735,8 @@ class Search {
             next.pos = frames_[depth - 1].pos;
             Apply(next.pos, step, draw_);
             path_.push_back(step);
-            const int entered = Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos));
+            const int entered =
+                Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos), step.to == kFoundation);
             if (entered == 1) return End::Won;
             if (entered == -2) return End::Stopped;
             if (entered == -1) {
