@@ -591,26 +591,54 @@ class WinningOrderCheck {
             for (int r = 1; r <= p.found[s]; ++r) up_[CardOf(s, r)] = true;
     }
 
+    // Each event learnt is followed only to the events whose rules it can complete.
     bool NoWinLeft() {
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (int c = 0; c < kColumns && !empty_; ++c) empty_ = p_.len[c] == 0 || parted_[p_.col[c][0]];
-            for (int card = 0; card < kDeckSize; ++card) {
-                grew |= Learn(parted_[card], where_[card] != kLoose && Parts(card));
-                grew |= Learn(open_[card], Opens(card));
-                grew |= Learn(up_[card], GoesUp(card));
+        for (int c = 0; c < kColumns; ++c)
+            if (p_.len[c] == 0) LearnEmpty();
+        for (int card = 0; card < kDeckSize; ++card)
+            if (up_[card]) ++upCount_;
+        for (int card = 0; card < kDeckSize; ++card) TryAll(card);
+        while (pending_ > 0 && upCount_ < kDeckSize) {
+            const Event e = queue_[--pending_];
+            if (e.kind == kUp) {
+                if (RankOf(e.card) < 13) TryAll(e.card + 1);
+            } else if (e.kind == kOpen) {
+                if (RankOf(e.card) > 1)
+                    for (int s = IsRed(e.card) ? 0 : 1; s < 4; s += 2) TryAll(CardOf(s, RankOf(e.card) - 1));
+            } else if (index_[e.card] > 0) {
+                TryAll(p_.col[where_[e.card]][index_[e.card] - 1]);
+            } else {
+                LearnEmpty();
             }
         }
-        return std::find(up_.begin(), up_.end(), false) != up_.end();
+        return upCount_ < kDeckSize;
     }
 
   private:
     static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
+    enum Kind : std::uint8_t { kParted, kOpen, kUp };
+    struct Event {
+        Kind kind;
+        std::uint8_t card;
+    };
 
-    static bool Learn(bool& known, bool now) {
-        if (known || !now) return false;
-        known = true;
-        return true;
+    void Learn(std::array<bool, kDeckSize>& known, Kind kind, int card, bool now) {
+        if (known[card] || !now) return;
+        known[card] = true;
+        upCount_ += kind == kUp;
+        queue_[pending_++] = {kind, static_cast<std::uint8_t>(card)};
+    }
+
+    void TryAll(int card) {
+        if (where_[card] != kLoose) Learn(parted_, kParted, card, !parted_[card] && Parts(card));
+        Learn(open_, kOpen, card, !open_[card] && Opens(card));
+        Learn(up_, kUp, card, !up_[card] && GoesUp(card));
+    }
+
+    void LearnEmpty() {
+        if (empty_) return;
+        empty_ = true;
+        for (int s = 0; s < 4; ++s) TryAll(CardOf(s, 13));
     }
 
     // The card lying on `card` now has parted from it (true when nothing lies on it).
@@ -655,6 +683,9 @@ class WinningOrderCheck {
     std::array<std::uint8_t, kDeckSize> index_{};
     std::array<bool, kDeckSize> parted_{}, open_{}, up_{};
     bool empty_ = false;
+    int upCount_ = 0;
+    std::array<Event, 3 * kDeckSize> queue_;  // each event is learnt once
+    int pending_ = 0;
 };
 
 struct Frame {
