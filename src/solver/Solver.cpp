@@ -476,91 +476,11 @@ bool HasBlockingCycle(const Position& p) {
     return false;
 }
 
-// Whether no hidden card can ever be turned again, so the position is lost (a win turns them all).
-// Until some column turns its next card, every card hidden now stays hidden. The next card of a
-// column is freed only when the run on it leaves, and the base of that run can leave only onto a
-// host (one rank higher, other colour) lying open on top of a pile, up to its foundation once every
-// lower card of its suit is up, or, a King, into an empty column. Which cards could come to lie open
-// on top is worked out as the smallest set closed under these rules, with the hidden cards fixed:
-// - a card on top of a column;
-// - a card under an open card that could leave: onto its other host, or up to its foundation;
-// - a stock or foundation card that could be laid on a host, or a King with a column to take it.
-// Every real move sequence stays within the set, so when no column's base can leave, no hidden card
-// is ever turned. The stock is taken as wholly within reach, also in draw three.
 int HiddenCount(const Position& p) {
     int hidden = 0;
     for (int c = 0; c < kColumns; ++c) hidden += p.down[c];
     return hidden;
 }
-
-class RevealCheck {
-  public:
-    explicit RevealCheck(const Position& p) : p_(p) {
-        for (int c = 0; c < kColumns; ++c) {
-            for (int i = 0; i < p.len[c]; ++i) {
-                const int card = p.col[c][i];
-                hidden_[card] = i < p.down[c];
-                above_[card] = i + 1 < p.len[c] ? p.col[c][i + 1] : -1;
-                open_[card] = i + 1 == p.len[c] && i >= p.down[c];
-            }
-            anyHidden_ |= p.down[c] > 0;
-            kingColumn_ |= p.down[c] == 0;
-        }
-        for (int i = 0; i < p.talonLen; ++i) loose_[p.talon[i]] = true;
-        for (int s = 0; s < 4; ++s)
-            for (int r = 1; r <= p.found[s]; ++r) loose_[CardOf(s, r)] = true;
-    }
-
-    bool NoRevealLeft() {
-        if (!anyHidden_) return false;
-        Close();
-        for (int c = 0; c < kColumns; ++c)
-            if (p_.down[c] > 0 && CanLeave(p_.col[c][p_.down[c]], -1)) return false;
-        return true;
-    }
-
-  private:
-    void Close() {
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (int card = 0; card < kDeckSize; ++card) {
-                if (open_[card] || hidden_[card]) continue;
-                const bool opens = loose_[card] ? CanBeLaid(card) : CanLeave(above_[card], card);
-                if (opens) open_[card] = grew = true;
-            }
-        }
-    }
-
-    bool HostOpen(int card, int except) const {
-        if (RankOf(card) == 13) return false;
-        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
-            const int host = CardOf(s, RankOf(card) + 1);
-            if (host != except && open_[host]) return true;
-        }
-        return false;
-    }
-
-    bool CanBeLaid(int card) const { return HostOpen(card, -1) || (RankOf(card) == 13 && kingColumn_); }
-
-    // A card in a column leaves it with the run on it: onto a host other than `from`, or alone
-    // (once open) up to its foundation.
-    bool CanLeave(int card, int from) const {
-        if (HostOpen(card, from)) return true;
-        if (RankOf(card) == 13 && from < 0 && kingColumn_) return true;
-        if (!open_[card]) return false;
-        const int suit = SuitOf(card);
-        for (int r = p_.found[suit] + 1; r < RankOf(card); ++r) {
-            const int lower = CardOf(suit, r);
-            if (!loose_[lower] && !open_[lower]) return false;
-        }
-        return true;
-    }
-
-    const Position& p_;
-    std::array<bool, kDeckSize> hidden_{}, open_{}, loose_{};
-    std::array<int, kDeckSize> above_{};
-    bool anyHidden_ = false, kingColumn_ = false;
-};
 
 // Whether the cards can be put up at all, judged by what must happen before what. A win puts every
 // card up, and each card's first arrival there, each card's first parting from the card it lies on
@@ -713,8 +633,8 @@ class Search {
     }
 
     // 1 won, 0 a new position to search, -1 seen before or proven lost, -2 out of budget.
-    // `hiddenBefore`: the hidden cards of the position the move was made from. The tests for a
-    // lost position are only made when a card was turned: they cost several moves' worth, and
+    // `hiddenBefore`: the hidden cards of the position the move was made from. The test for a
+    // lost position is only made when a card was turned: it costs several moves' worth, and
     // between turns the answer seldom changes. `wentUp`: the move sent a card up (or there was none).
     int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore, bool wentUp = true) {
         AutoPlay(pos, path_, draw_, wentUp);
@@ -726,8 +646,7 @@ class Search {
         if (!visited_.HasRoom()) return Stopped(Stop::Memory);
         if (!visited_.Insert(key)) return -1;
         if (++result_.states > limits_.maxStates) return Stopped(Stop::States);
-        if (limits_.lostCuts && HiddenCount(pos) < hiddenBefore &&
-            (RevealCheck(pos).NoRevealLeft() || WinningOrderCheck(pos).NoWinLeft()))
+        if (limits_.lostCuts && HiddenCount(pos) < hiddenBefore && WinningOrderCheck(pos).NoWinLeft())
             return -1;
         return 0;
     }

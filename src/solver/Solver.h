@@ -33,9 +33,9 @@ struct SolveLimits {
     std::uint64_t restartAfter = 200'000;
     // Cap of the visited-position table, 6 bytes a slot; once full the search gives up.
     std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
-    // Cut positions that tests prove lost (no order of events can put every card up, no hidden card
-    // can be turned again, a cycle of cards waiting on each other). Off: only an exhausted search
-    // says Lost, for cross-checks.
+    // Cut positions that tests prove lost: no order of events can put every card up, or (at the
+    // start) cards wait on each other in a cycle. Off: only an exhausted search says Lost, for
+    // cross-checks.
     bool lostCuts = true;
 };
 
