@@ -20,7 +20,7 @@ class TranspositionTable {
 
     explicit TranspositionTable(std::size_t maxBytes = kDefaultMaxBytes);
 
-    static constexpr std::size_t kDefaultMaxBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{48} << 20;
     static constexpr std::size_t kEntryBytes = 6;
 
     void Reset();
