@@ -1,13 +1,35 @@
 #include "solver/TranspositionTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace solver {
 
 namespace {
 constexpr std::size_t kInitialSlots = 1 << 12;
 constexpr std::uint64_t kLow48 = (std::uint64_t{1} << 48) - 1;
+
+// Every lookup lands on a random slot, so a big table spends much of its time on address
+// translation; where the system backs memory with large pages on request, ask for them.
+// Asked before the memory is first written, which is when the pages are picked.
+void AskForLargePages(std::uint8_t* bytes, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    if (size < 2 * kLargePage) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)bytes;
+    (void)size;
+#endif
+}
 }  // namespace
 
 // The slot is picked by scaling 32 bits of the entry, so there are at most 2^32 slots.
@@ -24,16 +46,16 @@ TranspositionTable::Entry TranspositionTable::Stored(Key key) {
 
 TranspositionTable::Entry TranspositionTable::Load(std::size_t slot) const {
     Entry entry;
-    std::memcpy(&entry, bytes_.data() + slot * kEntryBytes, sizeof entry);
+    std::memcpy(&entry, bytes_.get() + slot * kEntryBytes, sizeof entry);
     return entry & kLow48;  // little-endian: the entry's six bytes come first
 }
 
 void TranspositionTable::Store(std::size_t slot, Entry entry) {
-    std::memcpy(bytes_.data() + slot * kEntryBytes, &entry, kEntryBytes);
+    std::memcpy(bytes_.get() + slot * kEntryBytes, &entry, kEntryBytes);
 }
 
 void TranspositionTable::Reset() {
-    bytes_.clear();
+    bytes_.reset();
     slots_ = 0;
     Resize(std::min(kInitialSlots, maxSlots_));
 }
@@ -41,16 +63,19 @@ void TranspositionTable::Reset() {
 // Linear probing stays quick up to about 3/4 full; at the cap the last stretch up to 7/8 is used
 // rather than given up, since only then would the search have to stop.
 void TranspositionTable::Resize(std::size_t slots) {
-    std::vector<std::uint8_t> old;
-    old.swap(bytes_);
+    const std::unique_ptr<std::uint8_t[]> old = std::move(bytes_);
     const std::size_t oldSlots = slots_;
     slots_ = slots;
-    bytes_.assign(slots_ * kEntryBytes + 2, 0);
+    // Two bytes past the last entry, so that every load may read eight.
+    const std::size_t size = slots_ * kEntryBytes + 2;
+    bytes_.reset(new std::uint8_t[size]);
+    AskForLargePages(bytes_.get(), size);
+    std::memset(bytes_.get(), 0, size);
     count_ = used_ = 0;
     limit_ = slots < maxSlots_ ? slots / 4 * 3 : slots / 8 * 7;
     for (std::size_t i = 0; i < oldSlots; ++i) {
         Entry entry;
-        std::memcpy(&entry, old.data() + i * kEntryBytes, sizeof entry);
+        std::memcpy(&entry, old.get() + i * kEntryBytes, sizeof entry);
         entry &= kLow48;
         if (entry > kTombstone) Add(entry);
     }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace solver {
 
@@ -46,7 +46,7 @@ class TranspositionTable {
     void Resize(std::size_t slots);
 
     std::size_t maxSlots_;
-    std::vector<std::uint8_t> bytes_;  // slots_ entries and two bytes so that every load reads 8
+    std::unique_ptr<std::uint8_t[]> bytes_;  // slots_ entries of kEntryBytes
     std::size_t slots_ = 0;
     std::size_t count_ = 0;  // live keys
     std::size_t used_ = 0;   // live keys and tombstones
