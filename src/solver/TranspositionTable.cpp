@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -14,23 +16,37 @@ namespace {
 constexpr std::size_t kInitialSlots = 1 << 12;
 constexpr std::uint64_t kLow48 = (std::uint64_t{1} << 48) - 1;
 
-// Every lookup lands on a random slot, so a big table spends much of its time on address
-// translation; where the system backs memory with large pages on request, ask for them.
-// Asked before the memory is first written, which is when the pages are picked.
-void AskForLargePages(std::uint8_t* bytes, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    if (size < 2 * kLargePage) return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(bytes);
-    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)bytes;
-    (void)size;
-#endif
-}
+// Tables from this size on get pages of their own: the system hands them out zeroed, takes them
+// back whole when the table grows or is cleared, and may back them with large pages, which spares
+// address translation on every random lookup.
+constexpr std::size_t kOwnPagesFrom = std::size_t{2} << 20;
 }  // namespace
+
+void TranspositionTable::Release::operator()(std::uint8_t* bytes) const {
+#if defined(__linux__)
+    if (mapped) {
+        munmap(bytes, size);
+        return;
+    }
+#endif
+    std::free(bytes);
+}
+
+TranspositionTable::Bytes TranspositionTable::Allocate(std::size_t size) {
+#if defined(__linux__)
+    if (size >= kOwnPagesFrom) {
+        void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        madvise(pages, size, MADV_HUGEPAGE);
+#endif
+        return Bytes(static_cast<std::uint8_t*>(pages), Release{size, true});
+    }
+#endif
+    void* bytes = std::calloc(size, 1);
+    if (!bytes) throw std::bad_alloc();
+    return Bytes(static_cast<std::uint8_t*>(bytes), Release{size, false});
+}
 
 // The slot is picked by scaling 32 bits of the entry, so there are at most 2^32 slots.
 TranspositionTable::TranspositionTable(std::size_t maxBytes)
@@ -63,14 +79,11 @@ void TranspositionTable::Reset() {
 // Linear probing stays quick up to about 3/4 full; at the cap the last stretch up to 7/8 is used
 // rather than given up, since only then would the search have to stop.
 void TranspositionTable::Resize(std::size_t slots) {
-    const std::unique_ptr<std::uint8_t[]> old = std::move(bytes_);
+    const Bytes old = std::move(bytes_);
     const std::size_t oldSlots = slots_;
     slots_ = slots;
     // Two bytes past the last entry, so that every load may read eight.
-    const std::size_t size = slots_ * kEntryBytes + 2;
-    bytes_.reset(new std::uint8_t[size]);
-    AskForLargePages(bytes_.get(), size);
-    std::memset(bytes_.get(), 0, size);
+    bytes_ = Allocate(slots_ * kEntryBytes + 2);
     count_ = used_ = 0;
     limit_ = slots < maxSlots_ ? slots / 4 * 3 : slots / 8 * 7;
     for (std::size_t i = 0; i < oldSlots; ++i) {

@@ -37,6 +37,15 @@ class TranspositionTable {
     static constexpr Entry kEmpty = 0;
     static constexpr Entry kTombstone = 1;
 
+    // Zeroed memory for the slots.
+    struct Release {
+        std::size_t size;
+        bool mapped;
+        void operator()(std::uint8_t* bytes) const;
+    };
+    using Bytes = std::unique_ptr<std::uint8_t[], Release>;
+    static Bytes Allocate(std::size_t size);
+
     static Entry Stored(Key key);
     std::size_t SlotOf(Entry entry) const { return static_cast<std::size_t>(((entry >> 16) * slots_) >> 32); }
     std::size_t Next(std::size_t slot) const { return slot + 1 == slots_ ? 0 : slot + 1; }
@@ -46,7 +55,7 @@ class TranspositionTable {
     void Resize(std::size_t slots);
 
     std::size_t maxSlots_;
-    std::unique_ptr<std::uint8_t[]> bytes_;  // slots_ entries of kEntryBytes
+    Bytes bytes_;  // slots_ entries of kEntryBytes
     std::size_t slots_ = 0;
     std::size_t count_ = 0;  // live keys
     std::size_t used_ = 0;   // live keys and tombstones
