@@ -499,6 +499,13 @@ int HiddenCount(const Position& p) {
 // as wholly within reach, also in draw three, and cards never compete for a host, so it only ever
 // errs towards "may be won".
 class WinningOrderCheck {
+    static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
+    enum Kind : std::uint8_t { kParted, kOpen, kUp };
+    struct Event {
+        Kind kind;
+        std::uint8_t card;
+    };
+
   public:
     explicit WinningOrderCheck(const Position& p) : p_(p) {
         where_.fill(kLoose);
@@ -509,38 +516,100 @@ class WinningOrderCheck {
             }
         for (int s = 0; s < 4; ++s)
             for (int r = 1; r <= p.found[s]; ++r) up_[CardOf(s, r)] = true;
+        upCount_ = p.onFoundations;
     }
 
-    // Each event learnt is followed only to the events whose rules it can complete.
     bool NoWinLeft() {
-        for (int c = 0; c < kColumns; ++c)
-            if (p_.len[c] == 0) LearnEmpty();
-        for (int card = 0; card < kDeckSize; ++card)
-            if (up_[card]) ++upCount_;
-        for (int card = 0; card < kDeckSize; ++card) TryAll(card);
-        while (pending_ > 0 && upCount_ < kDeckSize) {
-            const Event e = queue_[--pending_];
-            if (e.kind == kUp) {
-                if (RankOf(e.card) < 13) TryAll(e.card + 1);
-            } else if (e.kind == kOpen) {
-                if (RankOf(e.card) > 1)
-                    for (int s = IsRed(e.card) ? 0 : 1; s < 4; s += 2) TryAll(CardOf(s, RankOf(e.card) - 1));
-            } else if (index_[e.card] > 0) {
-                TryAll(p_.col[where_[e.card]][index_[e.card] - 1]);
-            } else {
-                LearnEmpty();
-            }
-        }
-        return upCount_ < kDeckSize;
+        if (!Close()) return true;
+        return SharedHostDecides();
     }
 
   private:
-    static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
-    enum Kind : std::uint8_t { kParted, kOpen, kUp };
-    struct Event {
-        Kind kind;
-        std::uint8_t card;
-    };
+    // Each event learnt is followed only to the events whose rules it can complete. True when every
+    // card goes up.
+    bool Close() {
+        for (int c = 0; c < kColumns; ++c)
+            if (p_.len[c] == 0) LearnEmpty();
+        for (int card = 0; card < kDeckSize; ++card) TryAll(card);
+        for (;;) {
+            while (pending_ > 0 && upCount_ < kDeckSize) Follow(queue_[--pending_]);
+            if (upCount_ == kDeckSize || second_ < 0 || hostLeft_ || !FirstLeavesHost()) break;
+            hostLeft_ = true;
+            TryAll(second_);
+        }
+        return upCount_ == kDeckSize;
+    }
+
+    void Follow(Event e) {
+        if (e.kind == kUp) {
+            if (RankOf(e.card) < 13) TryAll(e.card + 1);
+        } else if (e.kind == kOpen) {
+            if (RankOf(e.card) > 1)
+                for (int s = IsRed(e.card) ? 0 : 1; s < 4; s += 2) TryAll(CardOf(s, RankOf(e.card) - 1));
+        } else if (index_[e.card] > 0) {
+            TryAll(p_.col[where_[e.card]][index_[e.card] - 1]);
+        } else {
+            LearnEmpty();
+        }
+    }
+
+    // Two cards of one rank and colour that must both part from the cards they lie on, with one
+    // host left that either could take, cannot both take it at once: whichever takes it first must
+    // leave it again, onto its other host or up, before the other can. When neither order can put
+    // every card up, the position is lost after all.
+    bool SharedHostDecides() const {
+        for (int rank = 2; rank <= 12; ++rank)
+            for (int s = 0; s < 2; ++s) {
+                const int a = CardOf(s, rank), b = CardOf(s + 2, rank);
+                const int host = SharedHost(a, b);
+                if (host < 0) continue;
+                if (!WinningOrderCheck(p_, a, b, host).Close() && !WinningOrderCheck(p_, b, a, host).Close())
+                    return true;
+            }
+        return false;
+    }
+
+    WinningOrderCheck(const Position& p, int first, int second, int host) : WinningOrderCheck(p) {
+        first_ = first;
+        second_ = second;
+        sharedHost_ = host;
+    }
+
+    // The one host both cards could part onto, or -1.
+    int SharedHost(int a, int b) const {
+        if (where_[a] == kLoose || where_[b] == kLoose || index_[a] == 0 || index_[b] == 0) return -1;
+        const int host = OnlyHost(a);
+        return host >= 0 && OnlyHost(b) == host ? host : -1;
+    }
+
+    int OnlyHost(int card) const {
+        int only = -1;
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(card) + 1);
+            if (!Usable(card, host)) continue;
+            if (only >= 0) return -1;
+            only = host;
+        }
+        return only;
+    }
+
+    // Whether `card` could part onto `host` as far as the closure knows.
+    bool Usable(int card, int host) const {
+        const int c = where_[card];
+        const int i = index_[card];
+        if (!open_[host] || (i > 0 && p_.col[c][i - 1] == host)) return false;
+        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
+        return !(belowFixed && where_[host] == c && index_[host] < i);
+    }
+
+    // The first card leaves the shared host: onto its other host, or up.
+    bool FirstLeavesHost() const {
+        for (int s = IsRed(first_) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(first_) + 1);
+            if (host != sharedHost_ && open_[host]) return true;
+        }
+        return up_[first_ - 1] && FreedAbove(first_);
+    }
 
     void Learn(std::array<bool, kDeckSize>& known, Kind kind, int card, bool now) {
         if (known[card] || !now) return;
@@ -580,6 +649,7 @@ class WinningOrderCheck {
             const int host = CardOf(s, RankOf(card) + 1);
             if (host == under || !open_[host]) continue;
             if (belowFixed && where_[host] == c && index_[host] < i) continue;
+            if (card == second_ && host == sharedHost_ && !hostLeft_) continue;
             return true;
         }
         return false;
@@ -604,6 +674,10 @@ class WinningOrderCheck {
     std::array<bool, kDeckSize> parted_{}, open_{}, up_{};
     bool empty_ = false;
     int upCount_ = 0;
+    // The order taken for two cards sharing their one host: `second_` may part onto it only once
+    // `first_` has left it.
+    int first_ = -1, second_ = -1, sharedHost_ = -1;
+    bool hostLeft_ = false;
     std::array<Event, 3 * kDeckSize> queue_;  // each event is learnt once
     int pending_ = 0;
 };

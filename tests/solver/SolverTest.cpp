@@ -164,6 +164,21 @@ Table SixesOnEachOthersFives() {
     return table;
 }
 
+// The black Queens lie on their own Jacks, hidden over the King of diamonds, with the Queen of
+// clubs open on the Queen of spades: the King of hearts is the one place either can go, and
+// whichever takes it first can never leave it again, so the other stays, and with it the cards
+// under it. Taken one at a time, each Queen could go there.
+Table QueensSharingOneKing() {
+    Table table;
+    table.foundation = {10, 12, 10, 12};
+    table.columns[0] = {CardOf(kDiamonds, 13), CardOf(kClubs, 11), CardOf(kSpades, 11), CardOf(kSpades, 12),
+                        CardOf(kClubs, 12)};
+    table.columns[1] = {CardOf(kHearts, 13)};
+    table.faceDown = {4, 0, 0, 0, 0, 0, 0};
+    table.talon = {CardOf(kSpades, 13), CardOf(kClubs, 13)};
+    return table;
+}
+
 struct PositionCase {
     const char* name;
     Table (*make)();
@@ -198,21 +213,29 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won, Verdict::Lost},
         PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost},
         PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost},
-        PositionCase{"sixes on each other's fives", SixesOnEachOthersFives, Verdict::Lost, Verdict::Lost}));
+        PositionCase{"sixes on each other's fives", SixesOnEachOthersFives, Verdict::Lost, Verdict::Lost},
+        PositionCase{"queens sharing one king", QueensSharingOneKing, Verdict::Lost, Verdict::Lost}));
 
-// The sixes are proven stuck from the position as it stands, before any move is searched; without
-// the cuts the search has to try every way of playing out the stock into the empty columns.
-TEST(Solver, LostCutsDecideStuckSixesAtOnceAndTheFullSearchAgrees) {
-    for (int draw : {1, 3}) {
-        const auto cut = Solver(draw, {100'000}).Solve(SixesOnEachOthersFives());
-        EXPECT_EQ(cut.verdict, Verdict::Lost) << "draw " << draw;
-        EXPECT_LE(cut.states, 1u) << "draw " << draw;
-        solver::SolveLimits full{100'000'000};
-        full.lostCuts = false;
-        const auto searched = Solver(draw, full).Solve(SixesOnEachOthersFives());
-        EXPECT_EQ(searched.verdict, Verdict::Lost) << "draw " << draw;
-        EXPECT_GT(searched.states, 1000u) << "draw " << draw;
-    }
+// Stuck positions are proven lost as they stand, before any move is searched; without the cuts
+// the search has to try every way of playing out the stock and the columns.
+TEST(Solver, LostCutsDecideStuckPositionsAtOnceAndTheFullSearchAgrees) {
+    const struct {
+        const char* name;
+        Table (*make)();
+        std::uint64_t minimumSearched;
+    } cases[] = {{"sixes on each other's fives", SixesOnEachOthersFives, 1000},
+                 {"queens sharing one king", QueensSharingOneKing, 2}};
+    for (const auto& c : cases)
+        for (int draw : {1, 3}) {
+            const auto cut = Solver(draw, {100'000}).Solve(c.make());
+            EXPECT_EQ(cut.verdict, Verdict::Lost) << c.name << " draw " << draw;
+            EXPECT_LE(cut.states, 1u) << c.name << " draw " << draw;
+            solver::SolveLimits full{100'000'000};
+            full.lostCuts = false;
+            const auto searched = Solver(draw, full).Solve(c.make());
+            EXPECT_EQ(searched.verdict, Verdict::Lost) << c.name << " draw " << draw;
+            EXPECT_GE(searched.states, c.minimumSearched) << c.name << " draw " << draw;
+        }
 }
 
 TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
