@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit and end-to-end tests in the normal and the sanitizer build,
-# then a short run of every fuzz target.
+# Builds and runs every test: the unit and end-to-end tests in the normal and the sanitizer build, the
+# ad tests under ThreadSanitizer, then a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,7 +14,8 @@ jobs=$(( mem_gb / 2 ))
 
 passed=0
 failed=0
-for preset in debug asan; do
+# The ThreadSanitizer build has only the ad libraries and their tests (see the tsan preset).
+for preset in debug asan tsan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

@@ -41,7 +41,8 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--config-url URL] [--headless] [--script FILE] [--benchmark]\n";
+           "                 [--config-url URL] [--ads-sim KEY=VALUE,...] [--headless] [--script FILE] "
+           "[--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -135,6 +136,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.options.remoteSettingsUrl = *v;
+        } else if (arg == "--ads-sim") {
+            // Checked by the network itself: a bad setting is logged and the packaged ones are kept.
+            cl.adsSim = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

@@ -17,6 +17,7 @@ struct CommandLine {
     bool headless = false;
     std::string script;  // --script FILE
     bool benchmark = false;
+    std::string adsSim;  // --ads-sim KEY=VALUE,...: the simulated ad network's settings for this run
     bool help = false;  // --help: print the usage and stop
 
     // Parses argv; on a bad argument answers none and sets `error`.

@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "ads/policy/AdLogicScreenPolicy.h"
+#include "ads/sim/SimulatedAdNetwork.h"
 #include "app/TableHarness.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -16,8 +18,12 @@
 
 namespace app {
 
-GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<TableHarness>(app)) {
+GameScene::GameScene(engine::App& app, const std::string& adsSim)
+    : app_(app), harness_(std::make_unique<TableHarness>(app)) {
     screens::ScreenComponents::Register();
+    // Before the screens exist: the loading screen starts the library through it.
+    pz::AdLogicScreenPolicy::Install();
+    InstallAdNetwork(adsSim);
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {
@@ -29,6 +35,17 @@ GameScene::GameScene(engine::App& app) : app_(app), harness_(std::make_unique<Ta
 }
 
 GameScene::~GameScene() = default;
+
+// The desktop has no phone's ads service: the simulated network stands in for it.
+void GameScene::InstallAdNetwork(const std::string& adsSim) {
+    auto network =
+        pz::sim::SimulatedAdNetwork::Create(app_, pz::sim::SimulatedAdNetwork::LoadSettings(app_, adsSim));
+    // A banner at the bottom edge would cover the button bar: the bar moves up while one shows.
+    network->SetBannerInsetListener([](float height) {
+        if (screens::UIGame* game = screens::UIGame::gInstance()) game->SetBannerInset(height);
+    });
+    pz::MobileAdsService::Install(app_, std::move(network));
+}
 
 // Every new screen size lays the game screen out again: a turn, and also a window resized to another
 // shape, a split screen or a folding phone, which change the reference size as well.

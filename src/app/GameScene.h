@@ -3,6 +3,7 @@
 // the game screen, the deal database, the orientation watch, and the harness's view of the table.
 
 #include <memory>
+#include <string>
 
 #include "engine/App.h"
 
@@ -12,13 +13,15 @@ class HarnessGame;
 
 class GameScene {
   public:
-    explicit GameScene(engine::App& app);
+    // `adsSim`: overrides of the simulated ad network's packaged settings ("fill=1,latency=0.2").
+    explicit GameScene(engine::App& app, const std::string& adsSim = {});
     ~GameScene();
     // What the automation harness sees of the table.
     [[nodiscard]] const HarnessGame* harness() const { return harness_.get(); }
 
   private:
     void WatchOrientation();
+    void InstallAdNetwork(const std::string& adsSim);
     void AddDevelopmentOverlays();
 
     engine::App& app_;

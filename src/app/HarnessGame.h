@@ -24,6 +24,9 @@ class HarnessGame {
     [[nodiscard]] virtual std::optional<engine::Vector2> PileCenter(int pileId) const = 0;
     // Adds the game's fields (state, piles, score, ...) to a dump.
     virtual void Dump(nlohmann::json& out) const = 0;
+    // The game waits for work of its own on another thread (the winnable check's search), which
+    // `settle` waits for as it waits for the network.
+    [[nodiscard]] virtual bool Busy() const { return false; }
 
     // What the table is doing, for the benchmark's frame times; the win dialog counting up and the
     // calendar's celebration are phases of their own.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ads/config/AdConfig.h"
+#include "app/AdsHarness.h"
 #include "app/HarnessGame.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -260,6 +261,14 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
         if (w.size() > 2 || (w.size() == 2 && (!ToNumber(w[1], s) || s < 0 || s > 3600)))
             return error = "settle takes at most one argument, seconds of real time up to an hour", false;
         Settle(s);
+    } else if (cmd == "ad") {
+        if (!want(1) || (w[1] != "close" && w[1] != "watch")) return Fail("ad takes close or watch");
+        if (w[1] == "close") {
+            if (!AdsHarness(app_).Close(error)) return false;
+            Frames(1);
+        } else if (!WatchAd(error)) {
+            return false;
+        }
     } else if (cmd == "quit") {
         if (!want(0)) return false;
         quit_ = true;
@@ -277,11 +286,23 @@ void ScriptRunner::Wait(double seconds) {
     Frames(int(std::lround(seconds / kFrame)));
 }
 
+bool ScriptRunner::WatchAd(std::string& error) {
+    AdsHarness ads(app_);
+    auto left = ads.CountdownLeft(error);
+    if (!left) return false;
+    Frames(int(std::ceil(*left / kFrame)));
+    // A frame's rounding may stop just short of the end.
+    for (int extra = 0; extra < 10 && (left = ads.CountdownLeft(error)) && *left > 0; ++extra) Frames(1);
+    return true;
+}
+
 bool ScriptRunner::Settle(double seconds) {
     auto& requests = app_.Service<engine::WebRequests>();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty();
+        AdsHarness ads(app_);
+        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty() || ads.EventsPending() ||
+                          (hooks_.game && hooks_.game->Busy());
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
@@ -290,8 +311,9 @@ bool ScriptRunner::Settle(double seconds) {
         }
         if (hooks_.settleStep) {
             hooks_.settleStep();
-        } else if (!app_.mainThread().empty()) {
+        } else if (!app_.mainThread().empty() || ads.EventsPending()) {
             app_.mainThread().Pump();
+            ads.PumpEvents();
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -429,7 +451,10 @@ nlohmann::json ScriptRunner::Dump() const {
     CollectButtons(app_.persistentRoot(), buttons);
     out["buttons"] = std::move(buttons);
     if (!out.contains("dialogs")) out["dialogs"] = nlohmann::json::array();
+    // In the background: the quit window's exit and the background line put it there.
+    out["paused"] = app_.isPaused();
     out["adConfig"] = AdConfigDump();
+    out["ads"] = AdsHarness(app_).Dump();
     return out;
 }
 

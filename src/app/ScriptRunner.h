@@ -8,7 +8,10 @@
 //   mark NAME               (the benchmark reports the frames from here to the next mark on their own)
 //   screenshot FILE.png     dump FILE.json        prefs FILE.json    quit
 //   screen WxH              (turns or resizes the simulated screen)
-//   settle [SECONDS]        (until no web request is in flight and nothing waits for the main thread)
+//   settle [SECONDS]        (until no web request is in flight, no search of the game runs and
+//                            nothing waits for the main thread)
+//   ad close                (presses the full-screen ad's close button; fails while it is not offered)
+//   ad watch                (waits until the full-screen ad's countdown ends)
 //
 // Coordinates are window pixels with the origin at the top left. tap-card and drag-card press where the
 // card itself takes the pointer; click takes a full node path or a path suffix that names exactly one
@@ -77,6 +80,8 @@ class ScriptRunner {
   private:
     void Frames(int n);
     void Wait(double seconds);
+    // Steps frames until the full-screen ad's countdown has ended; fails when none shows.
+    bool WatchAd(std::string& error);
     // Waits, in real time, for at most `seconds`: answers whether everything settled.
     bool Settle(double seconds);
     void SendPointer(Hooks::Pointer phase, engine::Vector2 p);

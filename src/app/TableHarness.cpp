@@ -130,6 +130,13 @@ HarnessGame::Phase TableHarness::CurrentPhase() const {
     return share.currentGame->IsAutoPlay() ? Phase::Deal : Phase::Play;
 }
 
+bool TableHarness::Busy() const {
+    const screens::UIGame* game = screens::UIGame::gInstance();
+    const flow::GameController* controller = game ? game->gameController.Get() : nullptr;
+    const flow::WinnableCheck* check = controller ? controller->winnable() : nullptr;
+    return check && check->Pending();
+}
+
 void TableHarness::Dump(nlohmann::json& out) const {
     const table::TableContext& share = table::ShareData::Get();
     const screens::UIGame* game = screens::UIGame::gInstance();
@@ -148,6 +155,10 @@ void TableHarness::Dump(nlohmann::json& out) const {
     out["autoButton"] = autoButton && autoButton->activeSelf();
     out["timerRunning"] = controller && controller->startTimer;
     out["orientation"] = game ? int(game->GetCurrentMyOrientation()) : 0;
+    // The winnable check's verdict on the table: null while it is off or does not know.
+    const flow::Winnable winnable = controller ? controller->WinnableVerdict() : flow::Winnable::Unknown;
+    out["winnable"] = winnable == flow::Winnable::Unknown ? nlohmann::json()
+                                                          : nlohmann::json(winnable == flow::Winnable::Yes);
     nlohmann::json piles = nlohmann::json::array();
     for (const table::Stack* pile : share.stacks) {
         if (!pile) continue;

@@ -20,6 +20,7 @@ class TableHarness : public HarnessGame {
     [[nodiscard]] std::optional<engine::Vector2> PileTopCenter(int pileId) const override;
     [[nodiscard]] std::optional<engine::Vector2> PileCenter(int pileId) const override;
     void Dump(nlohmann::json& out) const override;
+    [[nodiscard]] bool Busy() const override;
     [[nodiscard]] Phase CurrentPhase() const override;
 
   private:

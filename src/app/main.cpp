@@ -17,6 +17,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "flow/WinnableCheck.h"
 
 namespace {
 
@@ -112,9 +113,12 @@ int main(int argc, char** argv) {
     // An installed game and a build-tree one differ only in where these come from.
     engine::Log::Info("resources: " + app.assetsDir().string() + ", " + app.generatedDir().string());
     StorePrefs(app, *cl);
-    app::GameScene scene(app);
+    app::GameScene scene(app, cl->adsSim);
 
     if (cl->headless) {
+        // The virtual clock makes a run the same on any machine; the winnable check's searches must
+        // too, so only their position budget ends them.
+        app.Service<flow::WinnableBudget>().maxTime = {};
         if (cl->script.empty()) {
             std::fprintf(stderr, "solitaire: --headless needs --script FILE\n");
             return 2;

@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "engine/localization/Localization.h"
 #include "store/GameSaveData.h"
+#include "store/PrefsKey.h"
+#include "store/PzPlayerPrefs.h"
 
 namespace data {
 namespace {
@@ -137,6 +139,14 @@ void DataSetting::SetGameHandType(bool hantp) {
 void DataSetting::SetNotification(bool value) {
     save.notification = value;
     Write();
+}
+
+bool DataSetting::GetWinnableCheck() const {
+    return PzPlayerPrefs::GetBool(PrefsKey::Setting_WinnableCheck, false);
+}
+
+void DataSetting::SetWinnableCheck(bool value) {
+    PzPlayerPrefs::SaveBool(PrefsKey::Setting_WinnableCheck, value);
 }
 
 void DataSetting::SetTheme(int theme) {

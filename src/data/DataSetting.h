@@ -30,6 +30,9 @@ class DataSetting : public pz::Singleton<DataSetting> {
     [[nodiscard]] const std::vector<int>& GetUnLockTheme() const { return save.UnLockTheme; }
     [[nodiscard]] const std::vector<int>& GetNewThemeList() const { return save.newTheme; }
     [[nodiscard]] Language GetLanguage() const { return save.language; }
+    // The winnable check lives under its own key: other versions of the app read the record and must
+    // not meet a field they do not know.
+    [[nodiscard]] bool GetWinnableCheck() const;
     // 1 for draw one, 3 for draw three.
     [[nodiscard]] int GetGameDifficulty() const { return save.cardnum ? 1 : 3; }
     // The localization column of the language; 0 (English) for anything out of range.
@@ -41,6 +44,7 @@ class DataSetting : public pz::Singleton<DataSetting> {
     void SetGameCardNum(bool carn);
     void SetGameHandType(bool hantp);
     void SetNotification(bool value);
+    void SetWinnableCheck(bool value);
     void SetTheme(int theme);
     // Appends even when already unlocked.
     void SetUnLockTheme(int theme);

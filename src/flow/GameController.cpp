@@ -9,6 +9,7 @@
 #include "flow/GameLogic.h"
 #include "flow/GameSaveHelper.h"
 #include "flow/RectTools.h"
+#include "flow/TablePosition.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
 #include "table/CardGame.h"
@@ -56,6 +57,12 @@ void GameController::SetupGame() {
     context_.Create(*cardsParent, this);
     gameLogic_ = std::make_unique<GameLogic>(context_);
     tableEvents_.logic = gameLogic_.get();
+    tableEvents_.afterDeal = [this] {
+        // Positions of the last game will not come back.
+        if (winnable_) winnable_->Forget();
+        CheckWinnable();
+    };
+    winnableOn_ = GameTableEvents::ReadWinnableCheckSetting();
     context_.CreateCardsAndStacks(*cardTable);
 }
 
@@ -86,6 +93,74 @@ void GameController::SetupLayout(bool isLandscape, bool loadCards) {
 
 void GameController::CheckLoadGame() {
     gameLogic_->LoadLatelyGame();
+    CheckWinnable();
+}
+
+// ---- the winnable check
+
+void GameController::SetWinnableCheck(bool on) {
+    winnableOn_ = on;
+    if (on) {
+        CheckWinnable();
+    } else if (winnable_) {
+        winnable_->Clear();
+        winnable_->Forget();
+    }
+}
+
+void GameController::CheckWinnable() {
+    if (!winnableOn_ || !gameLogic_) return;
+    if (!winnable_) {
+        winnable_ = std::make_unique<WinnableCheck>(app().mainThread(), app().Service<WinnableBudget>());
+        winnable_->onVerdict = [this](Winnable verdict) {
+            if (onWinnableVerdict) onWinnableVerdict(verdict);
+        };
+    }
+    const bool inPlay = gameLogic_->GetGameState() == GameState::Playing && !IsAutoPlay() && !IsWin();
+    const auto position =
+        inPlay ? TablePosition::Of(context_, context_.IsDrawThreeGame() ? 3 : 1) : std::nullopt;
+    if (!position) {
+        winnable_->Clear();
+        return;
+    }
+    const std::size_t depth = context_.recordList ? context_.recordList->records.size() : 0;
+    winnable_->Check(std::move(*position), depth);
+}
+
+std::size_t GameController::RewindToLastWinnable(const std::function<bool()>& undoStep) {
+    const auto target = winnableOn_ && winnable_ ? winnable_->LastWinnableDepth() : std::nullopt;
+    const table::RecordList* records = context_.recordList;
+    if (!target || !records) return 0;
+    const std::string expected = *winnable_->KeyAtDepth(*target);
+    engine::Log::Info(
+        fmt::format("back to the last winnable position: {} undo steps", records->records.size() - *target));
+    std::size_t steps = 0;
+    while (records->records.size() > *target && undoStep()) ++steps;
+    const auto landed = TablePosition::Of(context_, context_.IsDrawThreeGame() ? 3 : 1);
+    if (!landed || landed->key != expected)
+        engine::Log::Warning("back to the last winnable position: the undo history led somewhere else");
+    CheckWinnable();
+    return steps;
+}
+
+Winnable GameController::WinnableVerdict() const {
+    return winnableOn_ && winnable_ ? winnable_->Current() : Winnable::Unknown;
+}
+
+bool GameController::HintSolverMove() {
+    table::Hint* hint = context_.hint;
+    if (!hint || hint->IsRunning() || WinnableVerdict() != Winnable::Yes || !winnable_->NextMove())
+        return false;
+    const auto move = ToTableMove(*winnable_->NextMove(), context_);
+    if (!move) return false;
+    engine::Log::Debug("Hint action: solver " + solver::ToString(*winnable_->NextMove()));
+    hint->isRunning = true;
+    auto stop = [hint] { hint->Stop(); };
+    if (move->cards.empty())
+        HintMainStack(*move->destination, stop);
+    else
+        HintMove(move->cards, *move->destination, stop);
+    return true;
 }
 
 // ---- after every finished move
@@ -102,6 +177,7 @@ GameController::MoveOutcome GameController::AfterCardMove() {
     outcome.isWin = gameLogic_->IsWin();
     // The game goes on: written at the end of the frame, so a kill loses at most the next move.
     if (!outcome.isWin) gameLogic_->SaveAfterMove();
+    CheckWinnable();
     return outcome;
 }
 
@@ -205,6 +281,8 @@ void GameController::AfterPlayerMove() {
     PlaySound("se_placecard");
     CountMove();
     ClearTap();
+    // The cards are on their new piles while they fly there: the last verdict is no longer theirs.
+    if (winnable_) winnable_->Invalidate();
 }
 
 void GameController::ClearTap() {
@@ -423,6 +501,7 @@ bool GameController::StartMagicMove() {
         if (context_.recordList) context_.recordList->Reset();
         if (context_.currentGame) context_.currentGame->SetAutoPlay(false);
         if (gameLogic_) gameLogic_->SaveAfterMove();
+        CheckWinnable();
     });
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/input/IPointerUpHandler.h"
 #include "flow/GameState.h"
 #include "flow/GameTableEvents.h"
+#include "flow/WinnableCheck.h"
 #include "table/CardAndStack.h"
 #include "table/Hint.h"
 #include "table/TableContext.h"
@@ -81,6 +82,24 @@ class GameController : public engine::Component,
     // that goes on. The game screen and the headless test world both answer Game_Card_Move with it,
     // then do their own part.
     MoveOutcome AfterCardMove();
+
+    // ---- the winnable check (the player's option; off, nothing of it runs)
+    void SetWinnableCheck(bool on);
+    [[nodiscard]] bool IsWinnableCheckOn() const { return winnableOn_; }
+    // Hands the position on the table to the check: after every finished move, undo, restore and
+    // deal. A table that is not in play (dealing, playing itself, won) shows no verdict.
+    void CheckWinnable();
+    // What the table shows: unknown while the check is off or the search runs.
+    [[nodiscard]] Winnable WinnableVerdict() const;
+    [[nodiscard]] WinnableCheck* winnable() { return winnable_.get(); }
+    [[nodiscard]] const WinnableCheck* winnable() const { return winnable_.get(); }
+    // Undoes with `undoStep` (one press of undo, charged as one) back to the latest position of the
+    // undo history proven winnable; answers the steps taken.
+    std::size_t RewindToLastWinnable(const std::function<bool()>& undoStep);
+    // A search has decided the position on the table (the game screen offers a way back on a loss).
+    std::function<void(Winnable)> onWinnableVerdict;
+    // Shows the solver's next move as the hint, when the position is proven winnable.
+    bool HintSolverMove();
 
     // ---- pointer
     void OnPointerDown(const engine::PointerEventData& eventData) override;
@@ -150,6 +169,8 @@ class GameController : public engine::Component,
     GameTableEvents tableEvents_;
     table::TableContext context_{&tableEvents_};
     std::unique_ptr<GameLogic> gameLogic_;
+    bool winnableOn_ = false;
+    std::unique_ptr<WinnableCheck> winnable_;
 };
 
 }  // namespace flow

@@ -20,6 +20,7 @@ void GameTableEvents::UndoStep() {
 void GameTableEvents::DealFinished() {
     // The new game is written once its cards lie on the table.
     if (logic) logic->SaveAfterMove();
+    if (afterDeal) afterDeal();
 }
 
 bool GameTableEvents::IsGameWin() const {
@@ -50,6 +51,11 @@ int GameTableEvents::ReadDrawCountSetting() {
 bool GameTableEvents::ReadLeftHandSetting() {
     const auto* setting = data::DataSetting::Instance();
     return setting && setting->GetGameHandType();
+}
+
+bool GameTableEvents::ReadWinnableCheckSetting() {
+    const auto* setting = data::DataSetting::Instance();
+    return setting && setting->GetWinnableCheck();
 }
 
 }  // namespace flow

@@ -3,6 +3,7 @@
 // message bus, the win and the draw count of the game come from the game lifecycle and the saved
 // game, the settings from the player's data, and the bus hosts the table's long-lived routines.
 
+#include <functional>
 #include <optional>
 
 #include "table/TableEvents.h"
@@ -15,6 +16,8 @@ class GameTableEvents : public table::TableEvents {
   public:
     // The lifecycle of the game on the table; none until the controller has set it up.
     GameLogic* logic = nullptr;
+    // Runs when a deal has landed, after it is saved.
+    std::function<void()> afterDeal;
 
     void CardMoved() override;
     void UndoStep() override;
@@ -30,6 +33,8 @@ class GameTableEvents : public table::TableEvents {
     // draw one unless the settings choose draw three; the right hand unless they choose the left.
     [[nodiscard]] static int ReadDrawCountSetting();
     [[nodiscard]] static bool ReadLeftHandSetting();
+    // The winnable check: off unless the player turned it on.
+    [[nodiscard]] static bool ReadWinnableCheckSetting();
 };
 
 }  // namespace flow

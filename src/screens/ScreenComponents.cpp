@@ -18,6 +18,7 @@
 #include "screens/WideScreenAdaptation.h"
 #include "screens/dialogs/FitInParent.h"
 #include "screens/dialogs/PzAdBreak.h"
+#include "screens/dialogs/PzMessageDialog.h"
 #include "screens/dialogs/PzQuitWindow.h"
 #include "screens/dialogs/ToggleGraphic.h"
 #include "screens/dialogs/ToggleGroupExtension.h"
@@ -129,7 +130,7 @@ void AddFullScreen(Node& n, const json& fields) {
 }
 
 // The game menu, options, language, statistics, rating, no-more-moves and notice pop-ups, and the
-// in-house library's quit window and ad-break notice.
+// in-house library's quit window, ad-break notice and message dialog.
 void RegisterPopUps() {
     using engine::PrefabLoader;
     PrefabLoader::Register("UITipGame", AddFloatDialog<UITipGame>);
@@ -144,6 +145,7 @@ void RegisterPopUps() {
     PrefabLoader::Register("UITipVideoOpen", AddFloatDialog<UITipVideoOpen>);
     PrefabLoader::Register("PzQuitWindow", [](Node& n, const json&) { n.AddComponent<PzQuitWindow>(); });
     PrefabLoader::Register("PzAdBreak", [](Node& n, const json&) { n.AddComponent<PzAdBreak>(); });
+    PrefabLoader::Register("PzMessageDialog", [](Node& n, const json&) { n.AddComponent<PzMessageDialog>(); });
     PrefabLoader::Register("ToggleGraphic", [](Node& n, const json&) { n.AddComponent<ToggleGraphic>(); });
     PrefabLoader::Register("FitInParent", [](Node& n, const json& fields) {
         auto* fit = n.AddComponent<FitInParent>();

@@ -195,10 +195,15 @@ void UIControl::ShowTipDailyGift(bool playAni) {
 void UIControl::ShowTipDailyGuide(bool playAni) {
     ShowTip(uiTipDailyGuide, "UITipDailyGuide", playAni);
 }
-void UIControl::ShowTipNoMoreMove(bool canUse, bool playAni) {
-    ShowTip(uiTipNoMoreMove, "UITipNoMoreMoveVideoGet", playAni, [canUse](UIFloatDialog& dialog) {
-        if (auto* offer = dynamic_cast<UITipNoMoreMove*>(&dialog)) offer->canUseMagicWand = canUse;
-    });
+void UIControl::ShowTipNoMoreMove(bool canUse, bool playAni, bool canRewind, bool provenLost) {
+    ShowTip(uiTipNoMoreMove, "UITipNoMoreMoveVideoGet", playAni,
+            [canUse, canRewind, provenLost](UIFloatDialog& dialog) {
+                if (auto* offer = dynamic_cast<UITipNoMoreMove*>(&dialog)) {
+                    offer->canUseMagicWand = canUse;
+                    offer->canRewind = canRewind;
+                    offer->provenLost = provenLost;
+                }
+            });
 }
 // The arguments of the theme pop-ups belong to their own dialog types, which come with those screens;
 // until then their templates do not exist and the launchers show nothing.

@@ -75,7 +75,9 @@ class UIControl : public engine::Component {
     void ShowTipGetCoins(bool playAni);
     void ShowTipDailyGift(bool playAni);
     void ShowTipDailyGuide(bool playAni);
-    void ShowTipNoMoreMove(bool canUse, bool playAni);
+    // `canRewind`: offer the way back to the last winnable position; `provenLost`: opened because the
+    // winnable check proved the game lost.
+    void ShowTipNoMoreMove(bool canUse, bool playAni, bool canRewind = false, bool provenLost = false);
     void ShowTipGame(bool playAni);
     void ShowTipWin(bool playAni);
     void ShowTipLanguage(bool playAni);

@@ -87,6 +87,7 @@ void UIGame::InitWidgets() {
     textTime = WeakOf(FindWidget<engine::Text>("textTime"));
     textMove = WeakOf(FindWidget<engine::Text>("textMove"));
     textModeName = WeakOf(FindWidget<engine::Text>("textModeName"));
+    winnableMark_ = WeakOf(FindWidget<engine::Text>("WinnableMark"));
     animPlayBottom = WeakOf(FindWidget<engine::TweenAnimation>("BtnShowTipGame"));
     if (engine::Node* bar = bottomBar_.Get())
         animsBottom = {WeakOf(bar->GetComponent<engine::TweenAnimation>())};
@@ -148,6 +149,9 @@ engine::Routine UIGame::DelayedSetup() {
     if (auto* players = flow::PlayerManager::Instance()) players->Init();
     flow::GameController* controller = gameController.Get();
     if (!controller) co_return;
+    controller->onWinnableVerdict = [self = Weak<UIGame>()](flow::Winnable verdict) {
+        if (UIGame* game = self.Get()) game->OnWinnableVerdict(verdict);
+    };
     controller->Init(IsLandscape());
     const flow::GameState state = controller->GetGameState();
     if (state == flow::GameState::Started || state == flow::GameState::Playing) {
@@ -290,6 +294,7 @@ void UIGame::FixedUpdate() {
     if (auto* t = textScore.Get()) t->SetText(std::to_string(score->GetScore()));
     if (auto* t = textMove.Get()) t->SetText(std::to_string(score->GetStep()));
     if (auto* t = textTime.Get()) t->SetText(score->TimeString());
+    RefreshWinnableMark();
 }
 
 // ---- queries
@@ -341,7 +346,10 @@ void UIGame::BtnAutoPlay() {
 void UIGame::BtnHint() {
     if (!canHint || !isPlayingGame) return;
     flow::GameController* controller = gameController.Get();
-    if (controller && controller->Hint() == table::Hint::Mode::Null) CheckNoMoreMove();
+    if (!controller || controller->Hint() != table::Hint::Mode::Null) return;
+    // The rules found nothing, but the solver knows a way on.
+    if (controller->HintSolverMove()) return;
+    CheckNoMoreMove();
 }
 
 void UIGame::CheckNoMoreMove() {
@@ -353,21 +361,82 @@ void UIGame::CheckNoMoreMove() {
     if (game->HintTest()) return;
     engine::Log::Info("Game_NoMoreMove");
     const bool canUse = controller->FindMagicMove().has_value();
-    if (UIControl* router = UIControl::gUIControl()) router->ShowTipNoMoreMove(canUse, true);
+    if (UIControl* router = UIControl::gUIControl()) router->ShowTipNoMoreMove(canUse, true, CanRewind());
 }
 
 void UIGame::BtnUndo() {
+    if (!UndoStep(false)) return;
+    if (flow::GameController* controller = gameController.Get()) controller->CheckWinnable();
+}
+
+bool UIGame::UndoStep(bool whileCardsMove) {
     flow::GameController* controller = gameController.Get();
     flow::GameLogic* logic = gameLogic();
-    if (!isPlayingGame || !controller || !logic) return;
+    if (!isPlayingGame || !controller || !logic) return false;
     table::TableContext& share = controller->context();
-    if (!share.currentGame || !share.recordList) return;
-    if (controller->IsCardMoving() || controller->IsWin() || share.currentGame->IsAutoPlay()) return;
-    if (!logic->IsGamePlayStete() || !share.recordList->Undo()) return;
+    if (!share.currentGame || !share.recordList) return false;
+    if ((!whileCardsMove && controller->IsCardMoving()) || controller->IsWin() ||
+        share.currentGame->IsAutoPlay())
+        return false;
+    if (!logic->IsGamePlayStete() || !share.recordList->Undo()) return false;
     CheckForAutoPlay();
     controller->StopAllHint();
     if (share.gameScore) share.gameScore->Undo();
     logic->SaveAfterMove();
+    return true;
+}
+
+// ---- the winnable check
+
+void UIGame::SetWinnableCheck(bool on) {
+    if (flow::GameController* controller = gameController.Get()) controller->SetWinnableCheck(on);
+    RefreshWinnableMark();
+}
+
+bool UIGame::CanRewind() const {
+    const flow::GameController* controller = gameController.Get();
+    const flow::WinnableCheck* check =
+        controller && controller->IsWinnableCheckOn() ? controller->winnable() : nullptr;
+    return check && check->LastWinnableDepth().has_value();
+}
+
+void UIGame::BackToLastWinnable() {
+    flow::GameController* controller = gameController.Get();
+    // Ordinary undo steps, each charged as one; the cards of all of them fly back together.
+    if (controller) controller->RewindToLastWinnable([this] { return UndoStep(true); });
+}
+
+void UIGame::OnWinnableVerdict(flow::Winnable verdict) {
+    if (verdict != flow::Winnable::No) return;
+    flow::GameController* controller = gameController.Get();
+    if (!controller || !isPlayingGame || isWin || controller->IsAutoPlay() ||
+        GetGameState() != flow::GameState::Playing)
+        return;
+    UIControl* router = UIControl::gUIControl();
+    // Never over another dialog: the mark already says it, and the stuck test still offers it later.
+    if (!router || !router->OpenDialogsUnder("CanvasFloat").empty() ||
+        !router->OpenDialogsUnder("CanvasAd").empty())
+        return;
+    engine::Log::Info("Game_NoMoreMove: proven lost");
+    router->ShowTipNoMoreMove(controller->FindMagicMove().has_value(), true, CanRewind(), true);
+}
+
+void UIGame::RefreshWinnableMark() {
+    const flow::GameController* controller = gameController.Get();
+    const flow::Winnable verdict = controller ? controller->WinnableVerdict() : flow::Winnable::Unknown;
+    if (verdict == shownVerdict_) return;
+    shownVerdict_ = verdict;
+    engine::Text* mark = winnableMark_.Get();
+    if (!mark) return;
+    if (verdict == flow::Winnable::Unknown) {
+        mark->node().SetActive(false);
+        return;
+    }
+    const bool yes = verdict == flow::Winnable::Yes;
+    // A tick for a game that can be won, a soft cross once it cannot: calm colours, no animation.
+    mark->SetText(yes ? "\u2713" : "\u2717");
+    mark->SetColor(yes ? engine::Color{0.66f, 0.90f, 0.66f, 1} : engine::Color{0.90f, 0.66f, 0.66f, 1});
+    mark->node().SetActive(true);
 }
 
 bool UIGame::TemplateExists(const char* name) {
@@ -419,6 +488,12 @@ void UIGame::SetBottomUp() {
     }
     SetActive(mToggleDown, true);
     SetActive(mToggleUp, false);
+}
+
+void UIGame::SetBannerInset(float height) {
+    if (height == bannerInset_) return;
+    bannerInset_ = height;
+    LayoutBars();
 }
 
 void UIGame::BackKey() {
@@ -604,7 +679,7 @@ void UIGame::LayoutBars() {
     if (engine::Node* autoPlay = mBtnAutoPlay.Get()) {
         autoPlay->SetAnchors({0.5f, 0}, {0.5f, 0});
         autoPlay->SetPivot({0.5f, 0});
-        autoPlay->SetAnchoredPosition({0, kBarSize + 24});
+        autoPlay->SetAnchoredPosition({0, kBarSize + 24 + bannerInset_});
     }
 }
 
@@ -648,7 +723,7 @@ void UIGame::LayoutButtonBar(engine::Node& bottom, bool landscape, bool left) {
         bottom.SetSizeDelta({0, kBarSize});
     }
     bottom.SetPivot({0.5f, 0});
-    bottom.SetAnchoredPosition({0, 0});
+    bottom.SetAnchoredPosition({0, bannerInset_});
     // The buttons used most sit nearest the playing thumb: a left hand sees the row mirrored.
     ArrangeChildren(bottom, {"BtnShowTipGame", "BtnOption", "BtnTheme", "BtnHint", "BtnUndo"}, false, left);
     // The slide toggle sits on the bar's top edge at the hand's side, so it slides away with the bar

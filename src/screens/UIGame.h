@@ -13,6 +13,7 @@
 #include "engine/WeakRef.h"
 #include "flow/GameState.h"
 #include "flow/MyOrientation.h"
+#include "flow/WinnableCheck.h"
 #include "messages/Message.h"
 #include "messages/MessageDispatcher.h"
 #include "screens/dialogs/UIDialog.h"
@@ -102,6 +103,8 @@ class UIGame : public UIDialog {
     void RefreshThemeTip();
     void RefreshGameTip();
     void SetBottomUp();
+    // A banner of this height (canvas units) shows at the bottom edge: the button bar sits above it.
+    void SetBannerInset(float height);
     void SetCardSkin();
     void ChangeOrientation(flow::MyOrientation value, bool resetAd);
     void ChangeOrientationOnSetting(flow::MyOrientation value);
@@ -117,6 +120,14 @@ class UIGame : public UIDialog {
     void SetCanHint(bool canhint) { canHint = canhint; }
     void SetUndoBtnCanClick(bool can);
     void SetPlayBtnAnim(bool anim);
+
+    // ---- the winnable check
+    // The option changed: the check starts on the position on the table, or stops and hides its mark.
+    void SetWinnableCheck(bool on);
+    // Undoes, step by ordinary step, back to the latest position proven winnable.
+    void BackToLastWinnable();
+    // An earlier position of this game is proven winnable.
+    [[nodiscard]] bool CanRewind() const;
 
     void CheckForAutoPlay();
     void CheckNoMoreMove();
@@ -153,6 +164,12 @@ class UIGame : public UIDialog {
     void FirstStartGame();
     void OnCardMove(const flow::Message& message);
     void OnMagicWandVideoUse(const flow::Message& message);
+    // One press of undo, charged as one; `whileCardsMove` lets a rewind go on while the cards of the
+    // step before still fly back.
+    bool UndoStep(bool whileCardsMove);
+    // A search proved the position on the table lost: the offer opens at once.
+    void OnWinnableVerdict(flow::Winnable verdict);
+    void RefreshWinnableMark();
     void WinSequence();
     void FinishDailyChallenge();
     void SetupOrientation();
@@ -170,7 +187,10 @@ class UIGame : public UIDialog {
 
     engine::WeakRef<engine::Node> cardTable_;
     engine::WeakRef<engine::Node> topBar_, bottomBar_, toggleButton_;
+    float bannerInset_ = 0;
     flow::ListenerId moveListener_, wandListener_, wandUseListener_;
+    engine::WeakRef<engine::Text> winnableMark_;
+    flow::Winnable shownVerdict_ = flow::Winnable::Unknown;
 };
 
 }  // namespace screens

@@ -1,6 +1,5 @@
 #include "screens/UILoadingScene.h"
 
-#include "ads/config/RemoteConfigStartup.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "flow/GameBoardData.h"
 #include "flow/LevelManager.h"
+#include "screens/AdPolicy.h"
 #include "screens/SoundManager.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
@@ -93,11 +93,11 @@ engine::Routine UILoadingScene::LoadRoutine() {
             router->SetThemeBg(router->themeList[std::size_t(theme)][2]);
     }
     co_await engine::NextFrame();
-    // The ad policy and the game's analytics start here once they are part of the game; until then
-    // the in-house library's remote configuration starts on its own.
     SetText(78);
-    engine::Log::Info("Loading: the in-house library's remote configuration");
-    pz::RemoteConfigStartup::Start();
+    AdPolicy::Current().Init(router ? router->canvasAd.Get() : nullptr, [] {
+        const auto* setting = data::DataSetting::Instance();
+        return setting && setting->GetNotification();
+    });
     co_await engine::NextFrame();
     SetText(79);
     co_await engine::NextFrame();
@@ -110,7 +110,10 @@ engine::Routine UILoadingScene::LoadRoutine() {
 
 void UILoadingScene::FinishLoading() {
     UIControl* router = UIControl::gUIControl();
-    if (UIGame* game = router ? router->uiGame.Get() : nullptr) game->Show(true);
+    if (UIGame* game = router ? router->uiGame.Get() : nullptr) {
+        game->afterShowCallback = [] { AdPolicy::Current().ShowUpgradeDialog(); };
+        game->Show(true);
+    }
     // The new day's pop-up, made by the new-day routine, opens over the game screen.
     if (router && router->uiTipDailyGift.Get()) router->ShowTipDailyGift(true);
     node().SetActive(false);

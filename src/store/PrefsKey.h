@@ -40,6 +40,7 @@ struct PrefsKey {
     PREFS_KEY(Setting_Language);
     PREFS_KEY(Setting_Orientation);
     PREFS_KEY(Setting_Music);
+    PREFS_KEY(Setting_WinnableCheck);  // int (bool), off unless 1; kept out of the settings record
 };
 
 }  // namespace data

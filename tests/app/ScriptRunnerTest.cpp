@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <thread>
 
+#include "app/HarnessGame.h"
 #include "engine/App.h"
 #include "engine/PrefsStore.h"
 #include "engine/input/EventSystem.h"
@@ -247,4 +252,40 @@ TEST_F(ButtonsWorld, DumpListsTheButtonsThatClickCanPressNow) {
         EXPECT_TRUE(runner.RunLine("click " + path.get<std::string>(), error)) << error;
         EXPECT_EQ(clicks[path], 1);
     }
+}
+
+// The game's own work on another thread (the winnable check's search) keeps `settle` waiting as the
+// network does: it hands its answer to the main thread, which takes it without a frame.
+TEST(HarnessSettle, WaitsForTheGamesWorkOnAnotherThreadWithoutRunningAFrame) {
+    struct Searching : app::HarnessGame {
+        std::atomic<bool> busy{true};
+        std::optional<engine::Vector2> CardTapPoint(int) const override { return std::nullopt; }
+        std::optional<engine::Vector2> CardCenter(int) const override { return std::nullopt; }
+        std::optional<engine::Vector2> PileTopCenter(int) const override { return std::nullopt; }
+        std::optional<engine::Vector2> PileCenter(int) const override { return std::nullopt; }
+        void Dump(nlohmann::json&) const override {}
+        Phase CurrentPhase() const override { return Phase::Play; }
+        bool Busy() const override { return busy; }
+    } game;
+    App app{AppOptions{}};
+    int frames = 0;
+    app::ScriptRunner runner{app,
+                             {[&](float dt) {
+                                  ++frames;
+                                  app.Step(dt);
+                              },
+                              nullptr, &game}};
+    bool answered = false;
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        app.mainThread().Post([&] {
+            answered = true;
+            game.busy = false;
+        });
+    });
+    std::string error;
+    EXPECT_TRUE(runner.RunLine("settle 5", error)) << error;
+    worker.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frames, 0);
 }

@@ -319,7 +319,7 @@ TEST_F(DialogsE2E, AStuckTableOffersTheWandAndUseLiftsAHiddenCardHome) {
         }
 }
 
-TEST_F(DialogsE2E, TheOfferWithoutAnAdCoreHasNoVideoAndItsNewGameDealsAgain) {
+TEST_F(DialogsE2E, TheOfferWithoutALoadedVideoHasNoVideoAndItsNewGameDealsAgain) {
     Stuck().StoreIn(session);
     EXPECT_NE(session.Run({kRestored, Click(kBar + "BtnHint"), kShown, Click(kOffer + "videoGetButton")}), 0)
         << "no video is ready, so the video button is disabled";
@@ -331,7 +331,7 @@ TEST_F(DialogsE2E, TheOfferWithoutAnAdCoreHasNoVideoAndItsNewGameDealsAgain) {
     EXPECT_FALSE(IsOpen(dealt, "UITipNoMoreMoveVideoGet"));
     EXPECT_EQ(dealt["step"], 0);
     EXPECT_EQ(Table{dealt}.Count(SavedGame::kStock), 24u) << "a fresh deal";
-    EXPECT_TRUE(session.LogContains("ShowSmartInterstitial"));
+    EXPECT_TRUE(session.LogContains("ShowSmartInterstitial "));
 }
 
 TEST_F(DialogsE2E, TheBackKeyOpensTheQuitWindowWhoseExitSendsTheGameToTheBackground) {

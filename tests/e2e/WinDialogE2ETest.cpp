@@ -255,7 +255,7 @@ TEST_F(WinDialogE2E, NewGameClosesTheDialogAndDealsTheNextGame) {
     EXPECT_FALSE(next["isWin"]);
     EXPECT_NE(next["state"], 3) << "a new game is dealt";
     EXPECT_EQ(next["piles"][14]["cards"].size(), 24u) << "the new deal's stock";
-    EXPECT_TRUE(session.LogContains("interstitial asked"));
+    EXPECT_TRUE(session.LogContains("ShowSmartInterstitial "));
 }
 
 TEST_F(WinDialogE2E, TheBackKeyLeavesTheDialogOpenAndCloseWaitsForTheNextGame) {

@@ -2,9 +2,11 @@
 //   Textures/Card.{json,png}   card faces (Card.json names the pages)
 //   UI.{json,png}              card backs, thumbnails, icons, panels
 //   Textures/Bg.json, Bg01.png... one page per table background, loaded one at a time
+//   AdSim.{json,png}           the simulated ad network's test creatives
 // Usage: artgen OUT_DIR [--preview DIR]
 //        artgen --icons DIR NAME    the application icon in the hicolor theme under DIR, as NAME.png
 
+#include "AdSimArt.h"
 #include "AppIcon.h"
 #include "AtlasPacker.h"
 #include "CardArt.h"
@@ -51,10 +53,12 @@ int main(int argc, char** argv) {
     artgen::AtlasPacker ui({.pageWidth = 2048, .maxPageHeight = 2048, .scale = artgen::UiArt::kScale});
     artgen::AtlasPacker bg({.pagePerSprite = true, .scale = artgen::UiArt::kBackgroundScale});
     artgen::UiArt::AddTo(ui, bg);
+    artgen::AtlasPacker adSim({.pageWidth = 2048, .maxPageHeight = 2048, .scale = artgen::AdSimArt::kScale});
+    artgen::AdSimArt::AddTo(adSim);
 
     if (!previewDir.empty()) artgen::Preview::Write(card, ui, bg, previewDir);
     if (!WriteAtlas(card, out / "Textures", "Card") || !WriteAtlas(ui, out, "UI") ||
-        !WriteAtlas(bg, out / "Textures", "Bg"))
+        !WriteAtlas(bg, out / "Textures", "Bg") || !WriteAtlas(adSim, out, "AdSim"))
         return 1;
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)

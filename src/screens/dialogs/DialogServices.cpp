@@ -4,7 +4,8 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
-#include "screens/UIControl.h"
+#include "screens/AdPolicy.h"
+#include "screens/AdSdkRequests.h"
 
 namespace screens {
 namespace {
@@ -36,17 +37,18 @@ void DialogServices::NotInstalled(std::string_view call, const std::string& deta
     engine::Log::Info(fmt::format("{} {}: not installed", call, detail));
 }
 
+// The ad parts go to the ad core the screens share, so whoever installs the other services here
+// need not know it.
 bool DialogServices::IsVideoReady() {
-    NotInstalled("IsVideoReady", "(no ad core, not ready)");
-    return false;
+    return AdSdkRequests::Current().IsVideoReady();
 }
 
-void DialogServices::ShowRewardedVideo(pz::Callback<bool>) {
-    NotInstalled("ShowRewardedVideo", "(no ad core, no video)");
+void DialogServices::ShowRewardedVideo(pz::Callback<bool> done) {
+    AdSdkRequests::Current().ShowRewardedVideo(std::move(done));
 }
 
 void DialogServices::ShowSmartInterstitial(int gamesPlayed) {
-    NotInstalled("ShowSmartInterstitial", std::to_string(gamesPlayed));
+    AdSdkRequests::Current().ShowSmartInterstitial(gamesPlayed, {});
 }
 
 void DialogServices::OnEvent(const std::string& name) {
@@ -71,7 +73,7 @@ void DialogServices::SetNotificationsEnabled(bool enabled) {
 }
 
 void DialogServices::ShowQuit() {
-    if (UIControl* router = UIControl::gUIControl()) router->ShowQuitWindow();
+    AdPolicy::Current().ShowQuit();
 }
 
 }  // namespace screens

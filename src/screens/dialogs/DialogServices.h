@@ -2,6 +2,7 @@
 // What the pop-ups ask of the ad core, analytics, the rating controller, the reminders and the ad
 // policy. Those modules sit beside the screens and install their own implementation per app; until
 // one is installed every call only leaves a log line, a video is never ready and no rating is due.
+// The ad parts and the quit go to the installed AdSdkRequests and AdPolicy by default.
 
 #include <memory>
 #include <string>

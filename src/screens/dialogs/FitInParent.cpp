@@ -16,6 +16,12 @@ void FitInParent::Start() {
     Update();
 }
 
+void FitInParent::SetFullSize(engine::Vector2 size) {
+    node().SetSize(size);
+    fullSize_ = size;
+    Update();
+}
+
 void FitInParent::Update() {
     const engine::Node* parent = node().parent();
     if (!parent) return;

@@ -15,6 +15,9 @@ class FitInParent : public engine::Component {
     bool shrinkHeight = false;  // give up height before scaling
     float minHeight = 480;
 
+    // The panel's own size changed (a row shown or hidden): fit that from now on.
+    void SetFullSize(engine::Vector2 size);
+
     [[nodiscard]] static float ScaleToFit(float width, float height, float roomWidth, float roomHeight);
 
   protected:

@@ -3,8 +3,10 @@
 #include "data/DataStatistics.h"
 #include "messages/EventManager.h"
 #include "messages/MsgType.h"
+#include "screens/LocalizedText.h"
 #include "screens/UIGame.h"
 #include "screens/dialogs/DialogServices.h"
+#include "screens/dialogs/FitInParent.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/WidgetRef.h"
 
@@ -22,6 +24,7 @@ void UITipNoMoreMove::InitWidgets() {
     useGetButton = WeakOf(FindWidget<UIButton>("useGetButton"));
     closeButton = WeakOf(FindWidget<UIButton>("closeButton"));
     newGameButton = WeakOf(FindWidget<UIButton>("newGameButton"));
+    rewindButton = WeakOf(FindWidget<UIButton>("rewindButton"));
     auto bind = [this](UIButton* button, void (UITipNoMoreMove::*action)()) {
         SetBtnOnClick(button, [self = Weak<UITipNoMoreMove>(), action] {
             if (UITipNoMoreMove* dialog = self.Get()) (dialog->*action)();
@@ -31,6 +34,7 @@ void UITipNoMoreMove::InitWidgets() {
     bind(useGetButton.Get(), &UITipNoMoreMove::OnUseClick);
     bind(newGameButton.Get(), &UITipNoMoreMove::OnNewGameClick);
     bind(closeButton.Get(), &UITipNoMoreMove::OnCancelClick);
+    bind(rewindButton.Get(), &UITipNoMoreMove::OnRewindClick);
 }
 
 void UITipNoMoreMove::BeforeShow() {
@@ -38,6 +42,18 @@ void UITipNoMoreMove::BeforeShow() {
         video->interactable = canUseMagicWand && DialogServices::Current().IsVideoReady();
     // Without a card to lift the wand would do nothing, so it is not offered.
     if (UIButton* use = useGetButton.Get()) use->interactable = canUseMagicWand;
+    // The way back has a row of its own, shown only when there is somewhere to go back to.
+    if (UIButton* rewind = rewindButton.Get()) {
+        rewind->node().SetActive(canRewind);
+        if (canRewind)
+            if (auto* fit = FindWidget<FitInParent>("Fit"))
+                fit->SetFullSize(fit->node().size() + engine::Vector2{0, kRewindRowHeight});
+    }
+    if (provenLost)
+        if (auto* detail = FindWidget<LocalizedText>("Detail")) {
+            detail->key = "NO_LONGER_WINNABLE_DETAIL";
+            detail->Refresh();
+        }
 }
 
 void UITipNoMoreMove::OnVideoUseClick() {
@@ -75,6 +91,14 @@ void UITipNoMoreMove::OnNewGameClick() {
 }
 
 void UITipNoMoreMove::OnCancelClick() {
+    Close(true);
+}
+
+void UITipNoMoreMove::OnRewindClick() {
+    DialogServices::Current().OnEvent("NoMoreMove:BackToWinnable");
+    afterCloseCallback = [] {
+        if (UIGame* game = UIGame::gInstance()) game->BackToLastWinnable();
+    };
     Close(true);
 }
 

@@ -22,6 +22,7 @@ void UITipOption::InitWidgets() {
     ToggleMusic = WeakOf(FindWidget<engine::Toggle>("ToggleMusic"));
     ToggleSound = WeakOf(FindWidget<engine::Toggle>("ToggleSound"));
     ToggleNotification = WeakOf(FindWidget<engine::Toggle>("ToggleNotification"));
+    ToggleWinnable = WeakOf(FindWidget<engine::Toggle>("ToggleWinnable"));
     mCardNumText = WeakOf(FindWidget("mCardNumText"));
     imgCardNumText = WeakOf(FindWidget<engine::Image>("imgCardNumText"));
     textCardNum = WeakOf(FindWidget<engine::Text>("textCardNum"));
@@ -46,6 +47,7 @@ void UITipOption::Start() {
     Bind(ToggleHandTpye, kHandType, setting->GetGameHandType(), &UITipOption::ToggleHandTypeChanged);
     Bind(ToggleNotification, kNotification, setting->GetNotification(),
          &UITipOption::ToggleNotificationChanged);
+    Bind(ToggleWinnable, kWinnable, setting->GetWinnableCheck(), &UITipOption::ToggleWinnableChanged);
 }
 
 void UITipOption::Bind(const engine::WeakRef<engine::Toggle>& ref, Slot slot, bool stored,
@@ -101,6 +103,16 @@ void UITipOption::ToggleNotificationChanged(bool isOn) {
     ClickSound(kNotification);
     if (auto* setting = data::DataSetting::Instance()) setting->SetNotification(isOn);
     DialogServices::Current().SetNotificationsEnabled(isOn);
+}
+
+void UITipOption::ToggleWinnableChanged(bool isOn) {
+    ClickSound(kWinnable);
+    engine::Log::Info(std::string("ToggleWinnable is ") + BoolText(isOn));
+    auto* setting = data::DataSetting::Instance();
+    // Set silently from the stored value: nothing to start or stop.
+    if (isFirstTime[kWinnable] || !setting) return;
+    setting->SetWinnableCheck(isOn);
+    if (UIGame* game = UIGame::gInstance()) game->SetWinnableCheck(isOn);
 }
 
 void UITipOption::ShowLanguage() {

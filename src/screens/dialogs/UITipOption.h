@@ -1,8 +1,8 @@
 #pragma once
-// The options: sound, music, draw one or three, left hand and reminders, each a toggle bound to the
-// player's settings, and the way to the language list. Setting the toggles from the settings when the
-// dialog starts is silent (no click, no notice); a draw count that no longer matches the game in play
-// shows a short notice that it applies from the next game.
+// The options: sound, music, draw one or three, left hand, reminders and the winnable check, each a
+// toggle bound to the player's settings, and the way to the language list. Setting the toggles from the
+// settings when the dialog starts is silent (no click, no notice); a draw count that no longer matches the
+// game in play shows a short notice that it applies from the next game.
 
 #include <array>
 
@@ -27,16 +27,16 @@ class UITipOption : public UIFloatDialog {
     static constexpr float kNoticeBackdropAlpha = 0.47f;
 
     // Entry k: toggle k has not been set from the settings yet (sound, music, card number, hand type,
-    // notification).
-    enum Slot { kSound, kMusic, kCardNum, kHandType, kNotification, kSlots };
+    // notification, winnable check).
+    enum Slot { kSound, kMusic, kCardNum, kHandType, kNotification, kWinnable, kSlots };
 
     engine::WeakRef<engine::Toggle> ToggleCardNum, ToggleHandTpye, ToggleMusic, ToggleSound,
-        ToggleNotification;
+        ToggleNotification, ToggleWinnable;
     engine::WeakRef<engine::Node> mCardNumText;
     engine::WeakRef<engine::Image> imgCardNumText;
     engine::WeakRef<engine::Text> textCardNum;
     engine::WeakRef<engine::Node> uiGiftIcon;
-    std::array<bool, kSlots> isFirstTime{true, true, true, true, true};
+    std::array<bool, kSlots> isFirstTime{true, true, true, true, true, true};
     engine::WeakRef<engine::Node> ButtonDev;
 
     void ToggleSoundChanged(bool isOn);
@@ -46,6 +46,8 @@ class UITipOption : public UIFloatDialog {
     // On: left-handed.
     void ToggleHandTypeChanged(bool isOn);
     void ToggleNotificationChanged(bool isOn);
+    // On: the game says whether it can still be won.
+    void ToggleWinnableChanged(bool isOn);
     void ShowLanguage();
     // The notice that the draw count applies from the next game.
     void ShowCardNumNotice();
