@@ -354,7 +354,7 @@ TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
     EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
 }
 
-// A lost draw-three deal whose proof takes millions of positions: every limit must end it early.
+// A lost draw-three deal whose proof takes most of a million positions: every limit must end it early.
 solver::Deal LongLostDeal() {
     return solver::RandomDeal(1, 93);
 }
