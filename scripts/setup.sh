@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libssl-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libfmt-dev libssl-dev
   libcairo2-dev libpng-dev libmp3lame-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-dev  # libFuzzer for clang, used by scripts/fuzz.sh

@@ -1,10 +1,9 @@
 #!/bin/sh
 # Frame times with ads on show (release build, software renderer, 720 x 1280): a bottom banner that
 # refreshes every 2 s while the table plays, then an interstitial between games, shown, counted down and
-# closed. Dumps of the interstitial and of the table after it land in the data folder's parent.
+# closed.
 cd "$(dirname "$0")/../.." || exit 1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-cd "$data" || exit 1
-"$OLDPWD/build/release/src/app/solitaire" --headless --benchmark --seed 7 --screen 720x1280 --data-dir "$data" \
-    --ads-sim fill=1,latency=0.2,refresh=2 --script "$OLDPWD/bench/scripts/ads.txt"
+build/release/src/app/solitaire --headless --benchmark --seed 7 --screen 720x1280 --data-dir "$data" \
+    --ads-sim fill=1,latency=0.2,refresh=2 --script bench/scripts/ads.txt

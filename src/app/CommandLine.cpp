@@ -41,8 +41,9 @@ const char* CommandLine::Usage() {
     return "usage: solitaire [--data-dir DIR] [--assets-dir DIR] [--screen WxH] [--dpi N] [--safe-area "
            "X,Y,W,H]\n"
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
-           "                 [--config-url URL] [--ads-sim KEY=VALUE,...] [--headless] [--script FILE] "
-           "[--benchmark]\n";
+           "                 [--config-url URL] [--analytics-url URL] [--ads-sim KEY=VALUE,...]\n"
+           "                 [--open-url-log FILE] [--headless]\n"
+           "                 [--script FILE] [--benchmark]\n";
 }
 
 std::string DefaultDataDir() {
@@ -136,9 +137,22 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
                 return std::nullopt;
             }
             cl.options.remoteSettingsUrl = *v;
+        } else if (arg == "--analytics-url") {
+            // Checked where it is posted to: https, or http to this machine.
+            if (v->empty()) {
+                error = "--analytics-url wants an address";
+                return std::nullopt;
+            }
+            cl.options.analyticsUrl = *v;
         } else if (arg == "--ads-sim") {
             // Checked by the network itself: a bad setting is logged and the packaged ones are kept.
             cl.adsSim = *v;
+        } else if (arg == "--open-url-log") {
+            if (v->empty()) {
+                error = "--open-url-log wants a file";
+                return std::nullopt;
+            }
+            cl.openUrlLog = *v;
         } else if (arg == "--script") {
             cl.script = *v;
         } else {

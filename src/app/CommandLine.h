@@ -17,8 +17,9 @@ struct CommandLine {
     bool headless = false;
     std::string script;  // --script FILE
     bool benchmark = false;
-    std::string adsSim;  // --ads-sim KEY=VALUE,...: the simulated ad network's settings for this run
-    bool help = false;  // --help: print the usage and stop
+    std::string adsSim;      // --ads-sim KEY=VALUE,...: the simulated ad network's settings for this run
+    std::string openUrlLog;  // --open-url-log FILE: links are written there instead of opened
+    bool help = false;       // --help: print the usage and stop
 
     // Parses argv; on a bad argument answers none and sets `error`.
     static std::optional<CommandLine> Parse(int argc, const char* const* argv, std::string& error);

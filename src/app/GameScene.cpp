@@ -1,6 +1,8 @@
 #include "app/GameScene.h"
 
 #include "ads/policy/AdLogicScreenPolicy.h"
+#include "ads/promotion/SelfAdComponents.h"
+#include "ads/promotion/SelfAdModules.h"
 #include "ads/sim/SimulatedAdNetwork.h"
 #include "app/TableHarness.h"
 #include "engine/Log.h"
@@ -24,12 +26,16 @@ GameScene::GameScene(engine::App& app, const std::string& adsSim)
     // Before the screens exist: the loading screen starts the library through it.
     pz::AdLogicScreenPolicy::Install();
     InstallAdNetwork(adsSim);
+    pz::SelfAdComponents::Register();
+    pz::SelfAdModules::Install();
     const auto& resources = app.Service<engine::Resources>();
     flow::DatabaseReader::Create(app, resources.assetsRoot() / flow::DatabaseReader::kPackagedFile);
     if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) {
         engine::Log::Error("game scene: the screen router's template is missing");
         return;
     }
+    // The promotion's views wait hidden on the ads canvas, where the ad code looks for them by name.
+    if (engine::Node* canvasAd = app.FindByPath("UIControl/CanvasAd")) pz::SelfAdComponents::AttachViews(*canvasAd);
     WatchOrientation();
     AddDevelopmentOverlays();
 }

@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "ads/config/AdConfig.h"
+#include "ads/promotion/SelfAdComponents.h"
 #include "app/AdsHarness.h"
 #include "app/HarnessGame.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/WorkerTasks.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/net/WebRequests.h"
@@ -298,11 +300,12 @@ bool ScriptRunner::WatchAd(std::string& error) {
 
 bool ScriptRunner::Settle(double seconds) {
     auto& requests = app_.Service<engine::WebRequests>();
+    auto& workers = app_.Service<engine::WorkerTasks>();  // pictures decoding, documents parsing
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
         AdsHarness ads(app_);
-        const bool busy = requests.InFlight() > 0 || !app_.mainThread().empty() || ads.EventsPending() ||
-                          (hooks_.game && hooks_.game->Busy());
+        const bool busy = requests.InFlight() > 0 || workers.Pending() > 0 || !app_.mainThread().empty() ||
+                          ads.EventsPending() || (hooks_.game && hooks_.game->Busy());
         if (!busy) return true;
         if (std::chrono::steady_clock::now() >= until) {
             engine::Log::Warning(fmt::format("settle: {} web requests still in flight after {} s",
@@ -455,6 +458,7 @@ nlohmann::json ScriptRunner::Dump() const {
     out["paused"] = app_.isPaused();
     out["adConfig"] = AdConfigDump();
     out["ads"] = AdsHarness(app_).Dump();
+    out["promotion"] = pz::SelfAdComponents::Dump(app_);
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/platform/PlatformServices.h"
 #include "flow/WinnableCheck.h"
 
 namespace {
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     // An installed game and a build-tree one differ only in where these come from.
     engine::Log::Info("resources: " + app.assetsDir().string() + ", " + app.generatedDir().string());
     StorePrefs(app, *cl);
+    if (!cl->openUrlLog.empty()) app.Service<engine::PlatformServices>().SetOpenedUrlLog(cl->openUrlLog);
     app::GameScene scene(app, cl->adsSim);
 
     if (cl->headless) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/DataAnalyticsSink.h"
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataStatistics.h"
 #include "data/RecordJson.h"
@@ -112,13 +112,13 @@ void DataGameUser::ResetOneDayTimes() {
 void DataGameUser::UpdateUmengData() {
     auto* statistics = DataStatistics::Instance();
     const bool played = statistics && statistics->PlayTimes() > 0;
-    auto& sink = DataAnalyticsSink::Current();
-    if (played && dataDailyGiftSave.oneDayAdTimes > 0)
-        sink.WatchAdTimesInOneDay(std::to_string(dataDailyGiftSave.oneDayAdTimes));
+    auto* analytics = pz::SolitaireAnalyics::Instance();
+    if (analytics && played && dataDailyGiftSave.oneDayAdTimes > 0)
+        analytics->WatchAdTimesInOneDay(std::to_string(dataDailyGiftSave.oneDayAdTimes));
     dataDailyGiftSave.oneDayAdTimes = 0;
     SaveDailyGift();
-    if (played && dataGameUserSave.winTimesInOneDay > 0)
-        sink.WinTimesInOneDay(std::to_string(dataGameUserSave.winTimesInOneDay));
+    if (analytics && played && dataGameUserSave.winTimesInOneDay > 0)
+        analytics->WinTimesInOneDay(std::to_string(dataGameUserSave.winTimesInOneDay));
     dataGameUserSave.winTimesInOneDay = 0;
     Save();
 }

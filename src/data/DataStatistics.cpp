@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "data/DataAnalyticsSink.h"
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameUser.h"
 #include "data/RecordJson.h"
 #include "engine/Log.h"
@@ -131,16 +131,17 @@ void DataStatistics::PlayDailyBattle() {
 }
 
 void DataStatistics::ReportGameNumber(const char* result) const {
-    auto& sink = DataAnalyticsSink::Current();
+    auto* analytics = pz::SolitaireAnalyics::Instance();
+    if (!analytics) return;
     switch (dataSave.playtimes) {
         case 1:
-            sink.AfterFirstGame(result);
+            analytics->AfterFirstGame(result);
             break;
         case 2:
-            sink.AfterSecondGame(result);
+            analytics->AfterSecondGame(result);
             break;
         case 3:
-            sink.AfterThirdGame(result);
+            analytics->AfterThirdGame(result);
             break;
         default:
             break;

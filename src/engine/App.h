@@ -51,6 +51,7 @@ struct AppOptions {
     Screen screen;
     std::string language;           // device language code for a first start; empty: from the environment
     std::string remoteSettingsUrl;  // where the engine's remote settings come from; empty: the game's own
+    std::string analyticsUrl;       // the analytics collector; empty: the library's settings name it, or none
 };
 
 class App {

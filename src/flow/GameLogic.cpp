@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "analytics/SolitaireAnalyics.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -81,6 +82,7 @@ void GameLogic::NewGame(GameType gameType, const engine::DateTime& gameDate) {
     } else {
         ShuffleWholeDeck();
     }
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->LevelStart(diffculty, levelCode, GameMode());
     Redeal();
 }
 
@@ -189,6 +191,7 @@ engine::Routine GameLogic::DealSoundRoutine() {
 void GameLogic::ReplayGame() {
     if (state != GameState::Playing && state != GameState::Complete) return;
     if (IsAutoPlay() || randoms.empty()) return;
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->LevelReplay(diffculty, levelCode, GameMode());
     Redeal();
 }
 
@@ -219,6 +222,10 @@ bool GameLogic::CheckForAutoCompleteButton() {
                       !autoComplete->IsRunning();
     if (autoComplete) autoComplete->SetShowAutoButton(show);
     return show;
+}
+
+int GameLogic::GameMode() const {
+    return gType == GameType::Daily ? 1 : 0;
 }
 
 void GameLogic::SetGameState(GameState newState) {

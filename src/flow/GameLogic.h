@@ -54,6 +54,8 @@ class GameLogic {
 
     [[nodiscard]] GameState GetGameState() const { return state; }
     [[nodiscard]] GameType GetGameType() const { return gType; }
+    // The game mode analytics reports: 1 for a daily game, else 0.
+    [[nodiscard]] int GameMode() const;
     [[nodiscard]] const engine::DateTime& GetDateTime() const { return date; }
     [[nodiscard]] int GetLevelCode() const { return levelCode; }
     [[nodiscard]] int GetDiffculty() const { return diffculty; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
@@ -227,6 +228,7 @@ void UIGame::StartGame() {
     ClearData();
     auto* setting = data::DataSetting::Instance();
     isDraw3Card = setting && !setting->GetGameCardNum();
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->DrawCard(isDraw3Card ? "3card" : "1card");
     if (auto* controller = gameController.Get()) controller->StopAllHint();
     if (auto* players = flow::PlayerManager::Instance()) players->SavePlayTime();
     if (flow::GameLogic* logic = gameLogic()) {
@@ -530,8 +532,13 @@ void UIGame::WinSequence() {
     isWin = true;
     table::TableContext* table = tableContext();
     const table::GameScore* score = table ? table->gameScore : nullptr;
+    auto* analytics = pz::SolitaireAnalyics::Instance();
+    if (auto* statistics = data::DataStatistics::Instance(); statistics && analytics)
+        analytics->GameNumber(statistics->PlayTimes(), "win");
     if (auto* statistics = data::DataStatistics::Instance(); statistics && score)
         statistics->WinBattle(isDraw3Card, score->GetScore(), score->GetStep(), int(score->GetTime()));
+    if (const flow::GameLogic* logic = gameLogic(); logic && score && analytics)
+        analytics->LevelComplete(logic->GetDiffculty(), logic->GetLevelCode(), int(gameMode), score->GetScore());
     if (table)
         for (table::Card* card : table->cards)
             if (card) card->node().SetActive(false);

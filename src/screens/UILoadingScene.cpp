@@ -1,5 +1,6 @@
 #include "screens/UILoadingScene.h"
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
@@ -98,6 +99,13 @@ engine::Routine UILoadingScene::LoadRoutine() {
         const auto* setting = data::DataSetting::Instance();
         return setting && setting->GetNotification();
     });
+    // The game's own events, right after the library (and with it the analytics providers) started.
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) {
+        const auto* statistics = data::DataStatistics::Instance();
+        const auto* setting = data::DataSetting::Instance();
+        analytics->Init(statistics ? statistics->PlayTimes() : 0,
+                        setting && !setting->GetGameCardNum() ? 3 : 1);
+    }
     co_await engine::NextFrame();
     SetText(79);
     co_await engine::NextFrame();

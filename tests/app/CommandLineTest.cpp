@@ -38,6 +38,9 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
         {"--frobnicate", "1"},
         {"--config-url", ""},
         {"--config-url"},
+        {"--open-url-log", ""},
+        {"--open-url-log"},
+        {"--ads-sim"},
     };
     for (const auto& args : refused) {
         std::string error;
@@ -50,10 +53,11 @@ TEST(CommandLine, RefusesEveryValueThatIsNotExactlyWhatItAsksFor) {
 
 TEST(CommandLine, TakesWellFormedValues) {
     std::string error;
-    const auto cl = Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
-                           "18446744073709551615", "--pref", "a=b=c", "--config-url",
-                           "http://127.0.0.1:9/c.json", "--headless"},
-                          error);
+    const auto cl =
+        Parse({"--screen", "1080x2340", "--dpi", "420", "--safe-area", "0,80,1080,2200", "--seed",
+               "18446744073709551615", "--pref", "a=b=c", "--config-url", "http://127.0.0.1:9/c.json",
+               "--ads-sim", "fill=1,latency=0.2", "--open-url-log", "/tmp/opened.txt", "--headless"},
+              error);
     ASSERT_TRUE(cl) << error;
     EXPECT_EQ(cl->options.screen.width, 1080);
     EXPECT_EQ(cl->options.screen.height, 2340);
@@ -64,6 +68,8 @@ TEST(CommandLine, TakesWellFormedValues) {
     ASSERT_EQ(cl->prefs.size(), 1u);
     EXPECT_EQ(cl->prefs[0].second, "b=c");
     EXPECT_EQ(cl->options.remoteSettingsUrl, "http://127.0.0.1:9/c.json");
+    EXPECT_EQ(cl->adsSim, "fill=1,latency=0.2");  // checked by the ad network, which logs a bad one
+    EXPECT_EQ(cl->openUrlLog, "/tmp/opened.txt");
     EXPECT_FALSE(cl->help);
 }
 

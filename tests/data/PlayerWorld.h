@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "data/DataAnalyticsSink.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "support/RecordingAnalytics.h"
 #include "support/TempDir.h"
 
 namespace data_test {
@@ -20,17 +20,6 @@ namespace data_test {
 inline engine::DateTime Date(int year, int month, int day) {
     return {year, month, day, 10, 0, 0};
 }
-
-// Every analytics call the player data made, as "Event:value".
-class RecordingSink : public data::DataAnalyticsSink {
-  public:
-    std::vector<std::string> calls;
-    void AfterFirstGame(const std::string& v) override { calls.push_back("AfterFirstGame:" + v); }
-    void AfterSecondGame(const std::string& v) override { calls.push_back("AfterSecondGame:" + v); }
-    void AfterThirdGame(const std::string& v) override { calls.push_back("AfterThirdGame:" + v); }
-    void WinTimesInOneDay(const std::string& v) override { calls.push_back("WinTimesInOneDay:" + v); }
-    void WatchAdTimesInOneDay(const std::string& v) override { calls.push_back("WatchAdTimesInOneDay:" + v); }
-};
 
 class PlayerWorld {
   public:
@@ -44,7 +33,8 @@ class PlayerWorld {
     }
 
     engine::App& app() { return *app_; }
-    RecordingSink& analytics() { return *sink_; }
+    // Every analytics event the player data sent, as "Event:value".
+    testing_support::RecordingAnalytics& analytics() { return *sink_; }
 
     // The raw text stored under `key` (empty when absent).
     std::string Stored(const std::string& key) { return app_->prefs().GetString(key); }
@@ -65,13 +55,12 @@ class PlayerWorld {
         options.language = std::move(language);
         options.seed = 1;
         app_ = std::make_unique<engine::App>(std::move(options));
-        sink_ = std::make_shared<RecordingSink>();
-        data::DataAnalyticsSink::Install(sink_);
+        sink_ = &testing_support::RecordingAnalytics::Install();
     }
 
     testing_support::TempDir dir_;
     std::unique_ptr<engine::App> app_;
-    std::shared_ptr<RecordingSink> sink_;
+    testing_support::RecordingAnalytics* sink_ = nullptr;
 };
 
 // The log lines written while alive, with their level.

@@ -307,7 +307,7 @@ TEST_F(DialogsE2E, AStuckTableOffersTheWandAndUseLiftsAHiddenCardHome) {
     const auto offer = session.Dump("offer");
     EXPECT_TRUE(IsOpen(offer, "UITipNoMoreMoveVideoGet"));
     EXPECT_EQ(FoundationCards(Table{offer}), 0u);
-    EXPECT_TRUE(session.LogContains("OnEvent NoMoreMove:UseMagicWand"));
+    EXPECT_TRUE(session.LogContains("OnEvent eventName : NoMoreMove:UseMagicWand"));
 
     const auto lifted = session.Dump("lifted");
     EXPECT_FALSE(IsOpen(lifted, "UITipNoMoreMoveVideoGet"));

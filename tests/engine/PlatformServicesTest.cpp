@@ -62,6 +62,22 @@ TEST(PlatformServices, TheOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
     EXPECT_FALSE(std::filesystem::exists(dir / "pwned"));
 }
 
+// The harness's stand-in for the opener: links are written down as the opener would get them, after
+// the same check, and nothing is started.
+TEST(PlatformServices, WithALinkLogLinksAreWrittenDownInsteadOfOpened) {
+    testing_support::TempDir dir;
+    App app;
+    auto& platform = app.Service<PlatformServices>();
+    platform.SetOpener((dir / "never-started").string());
+    platform.SetOpenedUrlLog(dir / "opened.txt");
+    EXPECT_TRUE(platform.OpenURL("https://example.com/a"));
+    EXPECT_TRUE(platform.OpenURL("market://details?id=com.pz.a"));
+    EXPECT_FALSE(platform.OpenURL("file:///etc/passwd"));
+    std::ifstream in(dir / "opened.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, "https://example.com/a\nhttps://play.google.com/store/apps/details?id=com.pz.a\n");
+}
+
 TEST(PlatformServices, InstalledPackagesAreDesktopEntriesAndNamesNeverBecomePaths) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir / "share/applications");

@@ -15,12 +15,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "screens/RewardedVideoAds.h"
-#include "screens/ScreenAnalyticsSink.h"
 #include "screens/ThemeWorld.h"
 #include "screens/UIGame.h"
 #include "screens/UISpritePool.h"
 #include "screens/dialogs/UITipNewSkin.h"
 #include "screens/dialogs/UITipThemeAbout.h"
+#include "support/RecordingAnalytics.h"
 #include "table/Card.h"
 #include "table/ShareData.h"
 
@@ -61,11 +61,12 @@ class ReadyVideos : public screens::RewardedVideoAds {
     bool watchToEnd_;
 };
 
-class RecordingAnalytics : public screens::ScreenAnalyticsSink {
-  public:
+std::vector<std::string> UseThemeEvents(const testing_support::RecordingAnalytics& analytics) {
     std::vector<std::string> themes;
-    void UseTheme(const std::string& value) override { themes.push_back(value); }
-};
+    for (const auto& call : analytics.calls)
+        if (call.starts_with("UseTheme:")) themes.push_back(call);
+    return themes;
+}
 
 std::string BackOfEveryCard() {
     std::string back;
@@ -129,8 +130,7 @@ TEST(ThemeDialog, UsingAnOwnedThemeChangesTheTableAtOnceIsStoredAndReportedOnClo
     ThemeWorld world;
     world.Store(data::DataSetting::SaveName, Settings(0, "[0,8]"));
     world.Start();
-    auto analytics = std::make_shared<RecordingAnalytics>();
-    screens::ScreenAnalyticsSink::Install(analytics);
+    auto& analytics = testing_support::RecordingAnalytics::Install();
     EXPECT_EQ(BackgroundName(world), "Bg01");
     EXPECT_EQ(BackOfEveryCard(), "g_card_back_a_small_1");
     world.OpenThemes();
@@ -147,7 +147,7 @@ TEST(ThemeDialog, UsingAnOwnedThemeChangesTheTableAtOnceIsStoredAndReportedOnClo
 
     ASSERT_TRUE(world.PressButton(&world.Theme()->node(), "Panel/Header/BtnClose"));
     world.Frames(5);
-    EXPECT_EQ(analytics->themes, std::vector<std::string>{"8"});
+    EXPECT_EQ(UseThemeEvents(analytics), std::vector<std::string>{"UseTheme:8"});
     EXPECT_FALSE(world.Theme()->node().activeSelf());
     EXPECT_FALSE(world.Theme()->node().isDestroying()) << "kept for the next time";
     EXPECT_EQ(world.TopName(), "UIGame");
@@ -155,7 +155,7 @@ TEST(ThemeDialog, UsingAnOwnedThemeChangesTheTableAtOnceIsStoredAndReportedOnClo
     world.OpenThemes();  // unchanged this time: nothing reported
     ASSERT_TRUE(world.PressButton(&world.Theme()->node(), "Panel/Header/BtnClose"));
     world.Frames(5);
-    EXPECT_EQ(analytics->themes.size(), 1u);
+    EXPECT_EQ(UseThemeEvents(analytics).size(), 1u);
 }
 
 TEST(ThemeDialog, ACoinPurchaseTakesTheCostAndTheNewThemeUnusedIsMarkedNew) {

@@ -12,6 +12,8 @@ namespace {
 
 const Color kWhite{1, 1, 1, 1};
 const Color kInk = Color::Hex(0x1B1B2F);
+// The overlay's backdrop colour: the creative is opaque on it, so drawing it blends nothing.
+const Color kBackdrop = Color::Hex(0x0D0D14);
 
 struct Look {
     const char* name;   // sprite suffix: the format's name
@@ -19,12 +21,17 @@ struct Look {
     Color top, bottom;
 };
 
-void CentredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, bool bold) {
+// Centred on cx, shrunk until it fits `maxWidth`.
+void CentredText(cairo_t* cr, const std::string& text, double cx, double baseline, double size, bool bold,
+                 double maxWidth = 560) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
+    for (;; size -= 1) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text.c_str(), &extents);
+        if (extents.width <= maxWidth || size <= 8) break;
+    }
     cairo_move_to(cr, cx - extents.width / 2 - extents.x_bearing, baseline);
     cairo_show_text(cr, text.c_str());
 }
@@ -66,6 +73,9 @@ Sprite FullScreen(const Look& look) {
     constexpr int w = 600, h = 960;
     auto image = std::make_unique<Surface>(w, h);
     cairo_t* cr = image->Cr();
+    cairo_rectangle(cr, 0, 0, w, h);
+    kBackdrop.Use(cr);
+    cairo_fill(cr);
     Shapes::RoundedRect(cr, 0, 0, w, h, 36);
     Shapes::FillVertical(cr, 0, h, look.top, look.bottom, true);
     cairo_set_line_width(cr, 10);
@@ -84,7 +94,8 @@ Sprite FullScreen(const Look& look) {
     kWhite.Use(cr);
     CentredText(cr, "Simulated ad network", w / 2.0, 820, 34, false);
     CentredText(cr, "No real advertiser", w / 2.0, 870, 28, false);
-    return {.name = std::string("adsim_") + look.name, .image = std::move(image)};
+    // Each on a page of its own, loaded the first time that format shows.
+    return {.name = std::string("adsim_") + look.name, .image = std::move(image), .group = look.name};
 }
 
 Sprite Banner() {
@@ -101,8 +112,9 @@ Sprite Banner() {
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     kWhite.Use(cr);
-    CentredText(cr, "TEST AD  \xC2\xB7  Banner  \xC2\xB7  Simulated ad network", w / 2.0, 62, 30, true);
-    return {.name = "adsim_banner", .image = std::move(image)};
+    CentredText(cr, "TEST AD  \xC2\xB7  Banner  \xC2\xB7  Simulated ad network", w / 2.0, 62, 30, true,
+                w - 40);
+    return {.name = "adsim_banner", .image = std::move(image), .group = "adsim_small"};
 }
 
 Sprite CloseButton() {
@@ -122,7 +134,7 @@ Sprite CloseButton() {
     cairo_move_to(cr, 60, 28);
     cairo_line_to(cr, 28, 60);
     cairo_stroke(cr);
-    return {.name = "adsim_close", .image = std::move(image)};
+    return {.name = "adsim_close", .image = std::move(image), .group = "adsim_small"};
 }
 
 }  // namespace

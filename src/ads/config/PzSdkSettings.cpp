@@ -48,6 +48,9 @@ std::optional<PzSdkSettings> PzSdkSettings::Parse(const std::string& text, std::
     Read(*document, "umengChannel", settings.umengChannel);
     Read(*document, "remoteSettingsUrl", settings.remoteSettingsUrl);
     Read(*document, "firebaseRemoteConfigUrl", settings.firebaseRemoteConfigUrl);
+    Read(*document, "analyticsUrl", settings.analyticsUrl);
+    Read(*document, "appsFlyerKey", settings.appsFlyerKey);
+    Read(*document, "appsFlyerIsDebug", settings.appsFlyerIsDebug);
     if (const auto mode = document->find("remoteConfigMode");
         mode != document->end() && mode->is_number_integer()) {
         const auto value = mode->get<long long>();

@@ -28,6 +28,11 @@ struct PzSdkSettings {
     std::string remoteSettingsUrl;
     // A Firebase-style remote config endpoint; without one Firebase counts as unavailable here.
     std::string firebaseRemoteConfigUrl;
+    // Where the analytics services post their events on the desktop (the app's --analytics-url wins).
+    std::string analyticsUrl;
+    // The attribution service's developer key and debug switch.
+    std::string appsFlyerKey;
+    bool appsFlyerIsDebug = false;
 
     // The packaged asset; none (logged "Error getting Settings: ...") when missing or unreadable.
     // A field of the wrong type keeps its default.

@@ -13,6 +13,7 @@
 #include "ads/config/HttpRemoteConfigService.h"
 #include "ads/core/AdSdk.h"
 #include "ads/core/AdUtils.h"
+#include "analytics/AnalyticsManager.h"
 #include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/platform/PlatformServices.h"
@@ -140,7 +141,12 @@ engine::Routine AdLogicManager::InitAdsRoutine(float delayInitAds, bool autoShow
         co_await engine::Wait(delayInitAds);
     else
         co_await engine::NextFrame();
-    if (auto* open = AdOpenManager::Instance()) open->Init();
+    if (auto* open = AdOpenManager::Instance()) {
+        open->analyticsEvent = [](const std::string& eventName) {
+            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->OnEvent(eventName);
+        };
+        open->Init();
+    }
     AdSdk* sdk = AdSdk::Instance();
     if (!sdk) co_return;
     sdk->Init(

@@ -1,5 +1,10 @@
 #include "ads/policy/AdLogicModules.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/FacebookAnalytics.h"
+#include "analytics/FirebaseAnalytics.h"
+#include "analytics/GaAnalytics.h"
+#include "analytics/PzAppsFlyer.h"
 #include "engine/App.h"
 #include "platform/core/PzLog.h"
 
@@ -17,10 +22,21 @@ AdLogicModules& LoggingModules() {
 
 }  // namespace
 
+// The providers by name on this app's analytics services; the attribution service starts with them.
 void AdLogicModules::InitAnalytics(const std::vector<std::string>& providers) {
-    std::string names;
-    for (const auto& name : providers) names += (names.empty() ? "" : ", ") + name;
-    PzLog::Info("AnalyticsManager.Init (" + names + "): analytics not installed");
+    AnalyticsManager::Providers list;
+    for (const auto& name : providers) {
+        if (name == "GaAnalytics")
+            list.push_back(std::make_unique<GaAnalytics>());
+        else if (name == "FirebaseAnalytics")
+            list.push_back(std::make_unique<FirebaseAnalytics>(true));  // listed only when available
+        else if (name == "FacebookAnalytics")
+            list.push_back(std::make_unique<FacebookAnalytics>());
+        else
+            PzLog::Warning("InitAnalytics: no provider " + name);
+    }
+    if (auto* manager = AnalyticsManager::Instance()) manager->Init(std::move(list));
+    if (auto* appsFlyer = PzAppsFlyer::Instance()) appsFlyer->Init();
 }
 
 void AdLogicModules::InitNotifications(NotificationsOn /*notificationsOn*/) {

@@ -25,7 +25,8 @@ class AdLogicModules {
 
     virtual ~AdLogicModules() = default;
 
-    // The analytics providers by name, in the order they are to be started.
+    // The analytics providers by name, in the order they are to be started (the fan-out and the
+    // attribution service start here).
     virtual void InitAnalytics(const std::vector<std::string>& providers);
     virtual void InitNotifications(NotificationsOn notificationsOn);
     // The consent dialog under `canvas`, when the consent record says it was not shown yet.

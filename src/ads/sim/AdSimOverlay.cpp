@@ -46,10 +46,11 @@ void AdSimOverlay::ShowFullScreen(engine::Node& canvas, AdSimFormat format, std:
     HideFullScreen();
     engine::Node& root = canvas.CreateChild(kFullScreenNode);
     Stretch(root);
-    // The backdrop takes every tap: nothing under a full-screen ad can be played.
+    // The backdrop takes every tap: nothing under a full-screen ad can be played. Opaque, as a
+    // phone's ad is, and so cheap to draw on the software renderer.
     auto* backdrop = root.AddComponent<engine::Image>();
     backdrop->solidColor = true;
-    backdrop->SetColor({0.05f, 0.05f, 0.08f, 0.94f});
+    backdrop->SetColor({13 / 255.f, 13 / 255.f, 20 / 255.f, 1});
 
     engine::Node& creative = root.CreateChild("Creative");
     Stretch(creative);
@@ -108,8 +109,15 @@ void AdSimOverlay::SetBanner(engine::Node& canvas, const std::string& key, Banne
                              float y, float width, bool visible) {
     engine::Node* node = banners_[key].Get();
     if (!node) {
+        // An adaptive banner spans the screen: the creative keeps its shape on a strip of its colour.
         node = &canvas.CreateChild("AdSimBanner");
-        node->AddComponent<engine::Image>(kAtlas, "adsim_banner");
+        auto* strip = node->AddComponent<engine::Image>();
+        strip->solidColor = true;
+        strip->SetColor({0x1A / 255.f, 0x23 / 255.f, 0x7E / 255.f, 1});
+        engine::Node& creative = node->CreateChild("Creative");
+        Stretch(creative);
+        auto* picture = creative.AddComponent<engine::Image>(kAtlas, "adsim_banner");
+        picture->preserveAspect = true;
         banners_[key] = node->Weak();
     }
     switch (placement) {

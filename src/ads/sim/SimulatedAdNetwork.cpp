@@ -8,6 +8,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/render/SpritePreload.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 
@@ -61,8 +62,12 @@ AdSimSettings SimulatedAdNetwork::LoadSettings(engine::App& app, const std::stri
     return withOverrides;
 }
 
+// Its own draws, seeded from --seed when given: the ads repeat run for run, and the game's own random
+// draws (the deals) stay what they were without the network.
 SimulatedAdNetwork::SimulatedAdNetwork(engine::App& app, AdSimSettings settings)
-    : app_(app), settings_(std::move(settings)), random_(app.random().NextSeed()) {}
+    : app_(app),
+      settings_(std::move(settings)),
+      random_(app.options().seed ? *app.options().seed ^ 0x5eed'ad5eed'ad5eULL : std::random_device{}()) {}
 
 // The frame hook holds the network weakly: once it is gone the hook does nothing, and the app, which
 // may itself be tearing down, is left alone.
@@ -90,6 +95,16 @@ std::optional<AdError> SimulatedAdNetwork::LoadOutcome(AdSimFormat format, const
     const double draw = std::uniform_real_distribution<double>(0, 1)(random_);
     if (draw < settings_.Fill(format)) return std::nullopt;
     return AdError{kErrorNoFill, "No fill"};
+}
+
+// A filled ad's picture is read ahead, so the frame that first shows it does not wait for the file.
+void SimulatedAdNetwork::PreloadCreative(AdSimFormat format) {
+    if (preloaded_[std::size_t(format)]) return;
+    preloaded_[std::size_t(format)] = true;
+    const bool banner = format == AdSimFormat::Banner;
+    app_.Service<engine::SpritePreload>().Request(
+        AdSimOverlay::kAtlas, banner ? "adsim_banner" : AdSimOverlay::CreativeSprite(format));
+    if (!banner) app_.Service<engine::SpritePreload>().Request(AdSimOverlay::kAtlas, "adsim_close");
 }
 
 AdValue SimulatedAdNetwork::ValueOf(AdSimFormat format) {
@@ -155,6 +170,7 @@ void SimulatedAdNetwork::LoadStatic(AdSimFormat format, const std::string& unitI
                                     FullScreenLoadCallback callback) {
     At(Now() + Latency(), [this, format, unitId, callback = std::move(callback)] {
         const auto error = LoadOutcome(format, unitId);
+        if (!error) PreloadCreative(format);
         std::shared_ptr<FullScreenAd> ad;
         if (!error) {
             auto state = std::make_shared<SimAd>(format, unitId);
@@ -193,6 +209,7 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<SimAd>& ad) {
         auto ad = weak.lock();
         if (!ad || ad->destroyed()) return;
         const auto error = LoadOutcome(ad->format(), ad->unitId());
+        if (!error) PreloadCreative(ad->format());
         const bool banner = ad->format() == AdSimFormat::Banner;
         // A banner that fails to refresh keeps showing its last creative.
         if (!error || !banner || ad->state() != SimAd::State::Loaded)

@@ -9,6 +9,7 @@
 //   auto network = SimulatedAdNetwork::Create(app, settings);
 //   MobileAdsService::Install(app, network);
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +129,7 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     [[nodiscard]] double Latency();
     // The error of a load, or none when it fills.
     [[nodiscard]] std::optional<AdError> LoadOutcome(AdSimFormat format, const std::string& unitId);
+    void PreloadCreative(AdSimFormat format);
     void LoadStatic(AdSimFormat format, const std::string& unitId, FullScreenLoadCallback callback);
     void Tick();
     void TickShowing();
@@ -154,6 +156,7 @@ class SimulatedAdNetwork : public MobileAdsService, public std::enable_shared_fr
     std::function<void(float)> bannerInsetListener_;
     float lastInset_ = 0;
     const std::thread::id mainThread_ = std::this_thread::get_id();
+    std::array<bool, 5> preloaded_{};
     bool muted_ = false;
     bool initialized_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/net/WebRequests.h"
 
+#include <SDL.h>
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -156,12 +157,21 @@ WebRequests::~WebRequests() {
 }
 
 void WebRequests::Get(WebRequest request, Callback done) {
+    Get(std::move(request), nullptr, std::move(done));
+}
+
+void WebRequests::Get(WebRequest request, WorkerStep onWorker, Callback done) {
     JoinFinished();
     ++shared_->inFlight;
     Worker& worker = workers_.emplace_back();
     worker.thread = std::thread([shared = shared_, finished = worker.finished, &queue = app_.mainThread(),
-                                 request = std::move(request), done = std::move(done)]() mutable {
+                                 request = std::move(request), onWorker = std::move(onWorker),
+                                 done = std::move(done)]() mutable {
         WebResponse response = Perform(request, shared->cancelled);
+        if (onWorker && !shared->cancelled) {
+            onWorker(response);
+            SDL_TLSCleanup();  // a step that decodes leaves SDL's per-thread error text behind
+        }
         queue.Post([shared, response = std::move(response), done = std::move(done)] {
             --shared->inFlight;
             if (done) done(response);

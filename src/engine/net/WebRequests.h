@@ -22,6 +22,9 @@ class App;
 class WebRequests {
   public:
     using Callback = std::function<void(const WebResponse&)>;
+    // Runs on the worker after the exchange, before the callback is handed to the main thread: the place
+    // for slow work on the answer (checking, decoding, writing a file), so it never costs a frame.
+    using WorkerStep = std::function<void(WebResponse&)>;
 
     explicit WebRequests(App& app);
     ~WebRequests();
@@ -30,6 +33,8 @@ class WebRequests {
 
     // Starts the request; `done` runs on the main thread in a later frame, whatever the outcome.
     void Get(WebRequest request, Callback done);
+    // The same, with `onWorker` run on the worker thread once the answer is in.
+    void Get(WebRequest request, WorkerStep onWorker, Callback done);
     // Requests started whose callback has not run yet.
     [[nodiscard]] int InFlight() const { return shared_->inFlight; }
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "engine/App.h"
@@ -55,6 +56,10 @@ bool PlatformServices::OpenURL(const std::string& url) {
     if (!target) {
         Log::Warning("OpenURL refused: only http, https and market links open");
         return false;
+    }
+    if (!openedUrlLog_.empty()) {
+        std::ofstream(openedUrlLog_, std::ios::app) << *target << '\n';
+        return true;
     }
     // The link is one argument of the opener, never parsed by a shell.
     std::string program = opener_, argument = *target;

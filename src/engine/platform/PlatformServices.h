@@ -37,6 +37,8 @@ class PlatformServices {
     void SetMoveToBack(std::function<void()> moveToBack) { moveToBack_ = std::move(moveToBack); }
     // The program that opens links (tests point it at a recorder).
     void SetOpener(std::string program) { opener_ = std::move(program); }
+    // Links are appended to `file`, one a line, instead of opened (the harness's --open-url-log).
+    void SetOpenedUrlLog(std::filesystem::path file) { openedUrlLog_ = std::move(file); }
 
   private:
     [[nodiscard]] std::vector<std::filesystem::path> ApplicationFolders() const;
@@ -44,6 +46,7 @@ class PlatformServices {
     App& app_;
     std::function<void()> moveToBack_;
     std::string opener_ = "xdg-open";
+    std::filesystem::path openedUrlLog_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/RuntimeSprites.h"
 #include "engine/render/SpritePreload.h"
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
@@ -74,7 +75,10 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     indices_.reserve(8192);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (auto& [name, runtime] : runtimeFrames_)
+        if (runtime.frame.texture) SDL_DestroyTexture(runtime.frame.texture);
+}
 
 Vector2 Renderer::ToWindow(Vector2 world) const {
     // World space is y-up with the origin at the bottom left; the render target is y-down.
@@ -148,6 +152,7 @@ Renderer::Atlas* Renderer::LoadAtlas(const std::string& name) {
 }
 
 const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, const std::string& name) {
+    if (atlasName == RuntimeSprites::kAtlas) return FindRuntimeSprite(name);
     Atlas* atlas = LoadAtlas(atlasName);
     auto it = atlas->frames.find(name);
     if (it == atlas->frames.end()) return nullptr;
@@ -501,6 +506,35 @@ void Renderer::DrawText(const Text& text) {
         }
     }
     DrawQuad(entry->texture, corners, uv, ToSdl(text.color(), alpha));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+// A picture handed over while the game runs: its texture follows the picture's version, and goes when
+// the picture does.
+const Renderer::SpriteFrame* Renderer::FindRuntimeSprite(const std::string& name) {
+    const RuntimeSprites::Entry* entry = app_.Service<RuntimeSprites>().Find(name);
+    auto it = runtimeFrames_.find(name);
+    if (it != runtimeFrames_.end() && (!entry || it->second.version != entry->version)) {
+        if (it->second.frame.texture) SDL_DestroyTexture(it->second.frame.texture);
+        runtimeFrames_.erase(it);
+        it = runtimeFrames_.end();
+    }
+    if (!entry || !entry->surface) return nullptr;
+    if (it == runtimeFrames_.end()) {
+        RuntimeFrame runtime;
+        runtime.version = entry->version;
+        runtime.frame.texture = SDL_CreateTextureFromSurface(renderer_, entry->surface.get());
+        runtime.frame.source = {0, 0, entry->surface->w, entry->surface->h};
+        if (runtime.frame.texture) {
+            SDL_SetTextureBlendMode(runtime.frame.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(runtime.frame.texture, SDL_ScaleModeLinear);
+        }
+        it = runtimeFrames_.emplace(name, runtime).first;
+    }
+    return it->second.frame.texture ? &it->second.frame : nullptr;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -80,6 +81,7 @@ class Renderer {
     void DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Color color);
     [[nodiscard]] Vector2 ToWindow(Vector2 world) const;
     Atlas* LoadAtlas(const std::string& name);
+    const SpriteFrame* FindRuntimeSprite(const std::string& name);
 
     SDL_Renderer* renderer_;
     App& app_;
@@ -87,6 +89,11 @@ class Renderer {
     TextCache texts_;
     std::unique_ptr<ScaledSpriteCache> scaledSprites_;  // software renderer only
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
+    struct RuntimeFrame {
+        SpriteFrame frame;
+        std::uint64_t version = 0;
+    };
+    std::unordered_map<std::string, RuntimeFrame> runtimeFrames_;  // pictures of RuntimeSprites
     std::vector<DrawOrder::Entry> drawItems_;  // kept across frames: the order is rebuilt in place
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

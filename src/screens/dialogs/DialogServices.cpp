@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/SolitaireAnalyics.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "screens/AdPolicy.h"
@@ -52,11 +54,11 @@ void DialogServices::ShowSmartInterstitial(int gamesPlayed) {
 }
 
 void DialogServices::OnEvent(const std::string& name) {
-    NotInstalled("OnEvent", name);
+    if (auto* analytics = pz::AnalyticsManager::Instance()) analytics->OnEvent(name);
 }
 
 void DialogServices::MagicWandVideoStep(const std::string& step) {
-    NotInstalled("MagicWandVideoStep", step);
+    if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->RVMagicWand(step);
 }
 
 bool DialogServices::IsShowRate() {

@@ -23,7 +23,7 @@ class DialogServices {
     // Between games; `gamesPlayed` decides whether one is due.
     virtual void ShowSmartInterstitial(int gamesPlayed);
 
-    // ---- analytics
+    // ---- analytics (these two reach the app's analytics as they stand)
     virtual void OnEvent(const std::string& name);
     // A step of the magic wand's rewarded video: "Watch", "Finished".
     virtual void MagicWandVideoStep(const std::string& step);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "screens/AdSdkRequests.h"
-#include "screens/ScreenAnalytics.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
 #include "screens/UILoadingScene.h"
@@ -350,15 +350,22 @@ void UITipDaily::BtnNext() {
 
 namespace {
 
+int PlayTimes() {
+    const auto* statistics = data::DataStatistics::Instance();
+    return statistics ? statistics->PlayTimes() : 0;
+}
+
 // What both play buttons do once the calendar has closed: the selected day, in daily mode.
-void PlaySelectedDay(bool askInterstitial) {
+// `leftGame` numbers the game the player left for it (0 the first), counted before the calendar
+// recorded that game as played; -1 when none is reported.
+void PlaySelectedDay(bool askInterstitial, int leftGame) {
     UIGame* game = UIGame::gInstance();
     if (!game) return;
     game->gameMode = data::Define::GameMode::daily;
-    auto* statistics = data::DataStatistics::Instance();
-    const int playtimes = statistics ? statistics->PlayTimes() : 0;
+    const int playtimes = PlayTimes();
     if (askInterstitial) {
-        ScreenAnalytics::Current().GameNumber(playtimes, "jump to daily");
+        if (auto* analytics = pz::SolitaireAnalyics::Instance())
+            analytics->GameNumber(leftGame, "jump to daily");
         AdSdkRequests::Current().ShowSmartInterstitial(playtimes, {});
     }
     game->StartGame();
@@ -368,9 +375,11 @@ void PlaySelectedDay(bool askInterstitial) {
 
 void UITipDaily::BtnPlay() {
     UIGame* game = UIGame::gInstance();
+    // Leaving the very first game for a daily reports it as the first game, not the second.
+    const int leftGame = PlayTimes();
     if (game && game->isPlayingGame)
         if (auto* statistics = data::DataStatistics::Instance()) statistics->PlayDailyBattle();
-    afterCloseCallback = [] { PlaySelectedDay(true); };
+    afterCloseCallback = [leftGame] { PlaySelectedDay(true, leftGame); };
     Close(true);
 }
 
@@ -380,7 +389,7 @@ void UITipDaily::BtnAdPlay() {
     ads.ShowRewardedVideo([self = Weak<UITipDaily>()](bool watched) {
         UITipDaily* dialog = self.Get();
         if (!watched || !dialog) return;
-        dialog->afterCloseCallback = [] { PlaySelectedDay(false); };
+        dialog->afterCloseCallback = [] { PlaySelectedDay(false, -1); };
         dialog->Close(true);
     });
 }

@@ -1,5 +1,6 @@
 #include "screens/dialogs/UITipGame.h"
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameDaily.h"
 #include "data/DataStatistics.h"
 #include "engine/App.h"
@@ -60,6 +61,9 @@ void UITipGame::BtnPlay() {
     auto* statistics = data::DataStatistics::Instance();
     // Recording the loss also reports it as the first, second or third game when it is one.
     if (game && game->isPlayingGame && statistics) statistics->LoseBattle(game->isDraw3Card);
+    // The play count now includes the game just lost: 1 is the first game.
+    if (auto* analytics = pz::SolitaireAnalyics::Instance(); analytics && statistics)
+        analytics->GameNumber(statistics->PlayTimes() - 1, "lose");
     DialogServices::Current().ShowSmartInterstitial(statistics ? statistics->AllplayTimes() : 0);
     if (game) {
         game->gameMode = data::Define::GameMode::normal;

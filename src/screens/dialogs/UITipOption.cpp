@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/dialogs/AdIcon.h"
 #include "screens/dialogs/DialogServices.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/WidgetRef.h"
@@ -35,6 +36,10 @@ void UITipOption::InitWidgets() {
 
 void UITipOption::BeforeShow() {
     if (engine::Node* dev = ButtonDev.Get()) dev->SetActive(false);
+}
+
+void UITipOption::AfterShow() {
+    if (AdIcon* icon = AdIcon::On(uiGiftIcon.Get())) icon->ShowAdIcon();
 }
 
 void UITipOption::Start() {

@@ -54,6 +54,7 @@ class UITipOption : public UIFloatDialog {
 
     void InitWidgets() override;
     void BeforeShow() override;
+    void AfterShow() override;
 
   protected:
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/SolitaireAnalyics.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "screens/RewardedVideoAds.h"
-#include "screens/ScreenAnalyticsSink.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
 #include "screens/UISpritePool.h"
@@ -174,7 +174,7 @@ engine::Routine UITipTheme::CloseSteps() {
     if (UIGame* game = Game())
         if (engine::Node* badge = game->mThemeTip.Get()) badge->SetActive(false);
     if (ThemeInUse() != lastThemeIndex) {
-        ScreenAnalyticsSink::Current().UseTheme(std::to_string(ThemeInUse()));
+        if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->UseTheme(std::to_string(ThemeInUse()));
         ReapplyCardSkin();
     }
     co_await engine::NextFrame();

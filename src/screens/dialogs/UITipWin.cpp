@@ -21,6 +21,7 @@
 #include "screens/UIGame.h"
 #include "screens/UIIncText.h"
 #include "screens/UIPokerDown.h"
+#include "screens/dialogs/AdIcon.h"
 #include "screens/dialogs/WidgetRef.h"
 #include "table/GameScore.h"
 #include "table/ShareData.h"
@@ -87,6 +88,7 @@ void UITipWin::InitWidgets() {
     animTextDayRecord = WeakOf(FindWidget<engine::TweenAnimation>("animTextDayRecord"));
     animDailyGift = WeakOf(FindWidget<engine::TweenAnimation>("animDailyGift"));
     animNewGame = WeakOf(FindWidget<engine::TweenAnimation>("animNewGame"));
+    uiGiftIcon = WeakOf(FindWidget("uiGiftIcon"));
     auto bind = [this](const char* name, void (UITipWin::*action)()) {
         SetBtnOnClick(FindWidget<engine::Button>(name), [self = Weak<UITipWin>(), action] {
             if (UITipWin* dialog = self.Get()) (dialog->*action)();
@@ -182,6 +184,7 @@ engine::Routine UITipWin::ShowSequence() {
     RunOnce(showSkinCallback);
     co_await engine::Wait(0.1f);
     PlayForward(animNewGame);
+    if (AdIcon* icon = AdIcon::On(uiGiftIcon.Get())) icon->ShowAdIcon();
     sequenceDone_ = true;
 }
 

@@ -39,6 +39,7 @@ class UITipWin : public UIFloatDialog {
     engine::WeakRef<engine::Text> textRecord, textDailyRecord;
     engine::WeakRef<engine::Node> mRecord, mDayRecord;
     engine::WeakRef<engine::Node> mBtnPlay;
+    engine::WeakRef<engine::Node> uiGiftIcon;  // the self-promotion gift icon, when the template has one
     engine::WeakRef<engine::Image> imgBar;
     engine::WeakRef<engine::Node> mDailyGift1, mDailyGift2;
     engine::WeakRef<engine::Image> imgNextDailyGift;
