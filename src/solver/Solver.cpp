@@ -190,21 +190,23 @@ void Apply(Position& p, const Step& s, int draw) {
 }
 
 // Plays every safe foundation move, recording each. In draw three a waste card is never taken
-// automatically: removing it shifts which cards the cycle turns up.
-void AutoPlay(Position& p, std::vector<Step>& path, int draw) {
+// automatically: removing it shifts which cards the cycle turns up. `full`: look at every pile.
+// Otherwise the position came by one move that sent nothing up from one that had nothing safe
+// left, so only the columns that move changed can hold a safe card, until one goes up.
+void AutoPlay(Position& p, std::vector<Step>& path, int draw, bool full) {
     for (bool again = true; again;) {
         again = false;
         for (int c = 0; c < kColumns; ++c) {
-            if (p.len[c] == 0) continue;
+            if (p.len[c] == 0 || (!full && !(p.dirtyColumns & (1u << c)))) continue;
             const int top = p.col[c][p.len[c] - 1];
             if (!SafeToFoundation(p, top)) continue;
             Step s{static_cast<std::uint8_t>(c), kFoundation, static_cast<std::uint8_t>(p.len[c] - 1),
                    static_cast<std::uint8_t>(top)};
             Apply(p, s, draw);
             path.push_back(s);
-            again = true;
+            again = full = true;
         }
-        if (draw != 1) continue;
+        if (draw != 1 || !full) continue;
         for (int i = 0; i < p.talonLen; ++i) {
             if (!SafeToFoundation(p, p.talon[i])) continue;
             Step s{kFromWaste, kFoundation, static_cast<std::uint8_t>(i), p.talon[i]};
@@ -474,90 +476,210 @@ bool HasBlockingCycle(const Position& p) {
     return false;
 }
 
-// Whether no hidden card can ever be turned again, so the position is lost (a win turns them all).
-// Until some column turns its next card, every card hidden now stays hidden. The next card of a
-// column is freed only when the run on it leaves, and the base of that run can leave only onto a
-// host (one rank higher, other colour) lying open on top of a pile, up to its foundation once every
-// lower card of its suit is up, or, a King, into an empty column. Which cards could come to lie open
-// on top is worked out as the smallest set closed under these rules, with the hidden cards fixed:
-// - a card on top of a column;
-// - a card under an open card that could leave: onto its other host, or up to its foundation;
-// - a stock or foundation card that could be laid on a host, or a King with a column to take it.
-// Every real move sequence stays within the set, so when no column's base can leave, no hidden card
-// is ever turned. The stock is taken as wholly within reach, also in draw three.
 int HiddenCount(const Position& p) {
     int hidden = 0;
     for (int c = 0; c < kColumns; ++c) hidden += p.down[c];
     return hidden;
 }
 
-class RevealCheck {
+// Whether the cards can be put up at all, judged by what must happen before what. A win puts every
+// card up, and each card's first arrival there, each card's first parting from the card it lies on
+// now, and each card's first time open on top of a column has conditions that must have been met
+// before it:
+// - up: the card one rank lower of its suit is up, and the card lying on it has parted from it;
+// - parting: a hidden card is turned first (the card on it has parted), then the card goes onto a
+//   host (one rank higher, other colour; not the card under it) that is open on top, or up, or, a
+//   King, into an empty column. While the card under it is hidden nothing under it can move, so a
+//   host below it in its column is no choice then;
+// - open on top: the card lying on it has parted from it; a stock or foundation card has first to be
+//   laid on an open host, or be a King with an empty column;
+// - an empty column: some column is empty now, or the bottom card of one has parted from the table.
+// The smallest set of events closed under these rules holds every event of every real game from
+// here, so a card that is not put up in it can never go up: the position is lost. The stock is taken
+// as wholly within reach, also in draw three, and cards never compete for a host, so it only ever
+// errs towards "may be won".
+class WinningOrderCheck {
+    static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
+    enum Kind : std::uint8_t { kParted, kOpen, kUp };
+    struct Event {
+        Kind kind;
+        std::uint8_t card;
+    };
+
   public:
-    explicit RevealCheck(const Position& p) : p_(p) {
-        for (int c = 0; c < kColumns; ++c) {
+    explicit WinningOrderCheck(const Position& p) : p_(p) {
+        where_.fill(kLoose);
+        for (int c = 0; c < kColumns; ++c)
             for (int i = 0; i < p.len[c]; ++i) {
-                const int card = p.col[c][i];
-                hidden_[card] = i < p.down[c];
-                above_[card] = i + 1 < p.len[c] ? p.col[c][i + 1] : -1;
-                open_[card] = i + 1 == p.len[c] && i >= p.down[c];
+                where_[p.col[c][i]] = static_cast<std::int8_t>(c);
+                index_[p.col[c][i]] = static_cast<std::uint8_t>(i);
             }
-            anyHidden_ |= p.down[c] > 0;
-            kingColumn_ |= p.down[c] == 0;
-        }
-        for (int i = 0; i < p.talonLen; ++i) loose_[p.talon[i]] = true;
         for (int s = 0; s < 4; ++s)
-            for (int r = 1; r <= p.found[s]; ++r) loose_[CardOf(s, r)] = true;
+            for (int r = 1; r <= p.found[s]; ++r) up_[CardOf(s, r)] = true;
+        upCount_ = p.onFoundations;
     }
 
-    bool NoRevealLeft() {
-        if (!anyHidden_) return false;
-        Close();
-        for (int c = 0; c < kColumns; ++c)
-            if (p_.down[c] > 0 && CanLeave(p_.col[c][p_.down[c]], -1)) return false;
-        return true;
+    bool NoWinLeft() {
+        if (!Close()) return true;
+        return SharedHostDecides();
     }
 
   private:
-    void Close() {
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (int card = 0; card < kDeckSize; ++card) {
-                if (open_[card] || hidden_[card]) continue;
-                const bool opens = loose_[card] ? CanBeLaid(card) : CanLeave(above_[card], card);
-                if (opens) open_[card] = grew = true;
-            }
+    // Each event learnt is followed only to the events whose rules it can complete. True when every
+    // card goes up.
+    bool Close() {
+        for (int c = 0; c < kColumns; ++c)
+            if (p_.len[c] == 0) LearnEmpty();
+        for (int card = 0; card < kDeckSize; ++card) TryAll(card);
+        for (;;) {
+            while (pending_ > 0 && upCount_ < kDeckSize) Follow(queue_[--pending_]);
+            if (upCount_ == kDeckSize || second_ < 0 || hostLeft_ || !FirstLeavesHost()) break;
+            hostLeft_ = true;
+            TryAll(second_);
+        }
+        return upCount_ == kDeckSize;
+    }
+
+    void Follow(Event e) {
+        if (e.kind == kUp) {
+            if (RankOf(e.card) < 13) TryAll(e.card + 1);
+        } else if (e.kind == kOpen) {
+            if (RankOf(e.card) > 1)
+                for (int s = IsRed(e.card) ? 0 : 1; s < 4; s += 2) TryAll(CardOf(s, RankOf(e.card) - 1));
+        } else if (index_[e.card] > 0) {
+            TryAll(p_.col[where_[e.card]][index_[e.card] - 1]);
+        } else {
+            LearnEmpty();
         }
     }
 
-    bool HostOpen(int card, int except) const {
-        if (RankOf(card) == 13) return false;
+    // Two cards of one rank and colour that must both part from the cards they lie on, with one
+    // host left that either could take, cannot both take it at once: whichever takes it first must
+    // leave it again, onto its other host or up, before the other can. When neither order can put
+    // every card up, the position is lost after all.
+    bool SharedHostDecides() const {
+        for (int rank = 2; rank <= 12; ++rank)
+            for (int s = 0; s < 2; ++s) {
+                const int a = CardOf(s, rank), b = CardOf(s + 2, rank);
+                const int host = SharedHost(a, b);
+                if (host < 0) continue;
+                if (!WinningOrderCheck(p_, a, b, host).Close() && !WinningOrderCheck(p_, b, a, host).Close())
+                    return true;
+            }
+        return false;
+    }
+
+    WinningOrderCheck(const Position& p, int first, int second, int host) : WinningOrderCheck(p) {
+        first_ = first;
+        second_ = second;
+        sharedHost_ = host;
+    }
+
+    // The one host both cards could part onto, or -1.
+    int SharedHost(int a, int b) const {
+        if (where_[a] == kLoose || where_[b] == kLoose || index_[a] == 0 || index_[b] == 0) return -1;
+        const int host = OnlyHost(a);
+        return host >= 0 && OnlyHost(b) == host ? host : -1;
+    }
+
+    int OnlyHost(int card) const {
+        int only = -1;
         for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
             const int host = CardOf(s, RankOf(card) + 1);
-            if (host != except && open_[host]) return true;
+            if (!Usable(card, host)) continue;
+            if (only >= 0) return -1;
+            only = host;
+        }
+        return only;
+    }
+
+    // Whether `card` could part onto `host` as far as the closure knows.
+    bool Usable(int card, int host) const {
+        const int c = where_[card];
+        const int i = index_[card];
+        if (!open_[host] || (i > 0 && p_.col[c][i - 1] == host)) return false;
+        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
+        return !(belowFixed && where_[host] == c && index_[host] < i);
+    }
+
+    // The first card leaves the shared host: onto its other host, or up.
+    bool FirstLeavesHost() const {
+        for (int s = IsRed(first_) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(first_) + 1);
+            if (host != sharedHost_ && open_[host]) return true;
+        }
+        return up_[first_ - 1] && FreedAbove(first_);
+    }
+
+    void Learn(std::array<bool, kDeckSize>& known, Kind kind, int card, bool now) {
+        if (known[card] || !now) return;
+        known[card] = true;
+        upCount_ += kind == kUp;
+        queue_[pending_++] = {kind, static_cast<std::uint8_t>(card)};
+    }
+
+    void TryAll(int card) {
+        if (where_[card] != kLoose) Learn(parted_, kParted, card, !parted_[card] && Parts(card));
+        Learn(open_, kOpen, card, !open_[card] && Opens(card));
+        Learn(up_, kUp, card, !up_[card] && GoesUp(card));
+    }
+
+    void LearnEmpty() {
+        if (empty_) return;
+        empty_ = true;
+        for (int s = 0; s < 4; ++s) TryAll(CardOf(s, 13));
+    }
+
+    // The card lying on `card` now has parted from it (true when nothing lies on it).
+    bool FreedAbove(int card) const {
+        const int c = where_[card];
+        const int i = index_[card] + 1;
+        return i == p_.len[c] || parted_[p_.col[c][i]];
+    }
+
+    bool Parts(int card) const {
+        const int c = where_[card];
+        const int i = index_[card];
+        if (i < p_.down[c] && !FreedAbove(card)) return false;
+        if ((RankOf(card) == 1 || up_[card - 1]) && FreedAbove(card)) return true;
+        if (RankOf(card) == 13) return empty_;
+        const int under = i > 0 ? p_.col[c][i - 1] : -1;
+        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
+            const int host = CardOf(s, RankOf(card) + 1);
+            if (host == under || !open_[host]) continue;
+            if (belowFixed && where_[host] == c && index_[host] < i) continue;
+            if (card == second_ && host == sharedHost_ && !hostLeft_) continue;
+            return true;
         }
         return false;
     }
 
-    bool CanBeLaid(int card) const { return HostOpen(card, -1) || (RankOf(card) == 13 && kingColumn_); }
+    bool Opens(int card) const {
+        if (where_[card] != kLoose) return FreedAbove(card);
+        if (RankOf(card) == 13) return empty_;
+        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2)
+            if (open_[CardOf(s, RankOf(card) + 1)]) return true;
+        return false;
+    }
 
-    // A card in a column leaves it with the run on it: onto a host other than `from`, or alone
-    // (once open) up to its foundation.
-    bool CanLeave(int card, int from) const {
-        if (HostOpen(card, from)) return true;
-        if (RankOf(card) == 13 && from < 0 && kingColumn_) return true;
-        if (!open_[card]) return false;
-        const int suit = SuitOf(card);
-        for (int r = p_.found[suit] + 1; r < RankOf(card); ++r) {
-            const int lower = CardOf(suit, r);
-            if (!loose_[lower] && !open_[lower]) return false;
-        }
-        return true;
+    bool GoesUp(int card) const {
+        if (RankOf(card) > 1 && !up_[card - 1]) return false;
+        return where_[card] == kLoose || FreedAbove(card);
     }
 
     const Position& p_;
-    std::array<bool, kDeckSize> hidden_{}, open_{}, loose_{};
-    std::array<int, kDeckSize> above_{};
-    bool anyHidden_ = false, kingColumn_ = false;
+    std::array<std::int8_t, kDeckSize> where_{};
+    std::array<std::uint8_t, kDeckSize> index_{};
+    std::array<bool, kDeckSize> parted_{}, open_{}, up_{};
+    bool empty_ = false;
+    int upCount_ = 0;
+    // The order taken for two cards sharing their one host: `second_` may part onto it only once
+    // `first_` has left it.
+    int first_ = -1, second_ = -1, sharedHost_ = -1;
+    bool hostLeft_ = false;
+    std::array<Event, 3 * kDeckSize> queue_;  // each event is learnt once
+    int pending_ = 0;
 };
 
 struct Frame {
@@ -584,12 +706,12 @@ class Search {
         if (limits_.maxTime.count() > 0) deadline_ = std::chrono::steady_clock::now() + limits_.maxTime;
     }
 
-    // 1 won, 0 a new position to search, -1 seen before, -2 out of budget.
+    // 1 won, 0 a new position to search, -1 seen before or proven lost, -2 out of budget.
     // `hiddenBefore`: the hidden cards of the position the move was made from. The test for a
     // lost position is only made when a card was turned: it costs several moves' worth, and
-    // between turns the answer seldom changes.
-    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore) {
-        AutoPlay(pos, path_, draw_);
+    // between turns the answer seldom changes. `wentUp`: the move sent a card up (or there was none).
+    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore, bool wentUp = true) {
+        AutoPlay(pos, path_, draw_, wentUp);
         if (IsClear(pos, draw_)) {
             Finish(pos, path_, draw_);
             return 1;
@@ -598,7 +720,8 @@ class Search {
         if (!visited_.HasRoom()) return Stopped(Stop::Memory);
         if (!visited_.Insert(key)) return -1;
         if (++result_.states > limits_.maxStates) return Stopped(Stop::States);
-        if (HiddenCount(pos) < hiddenBefore && RevealCheck(pos).NoRevealLeft()) return -1;
+        if (limits_.lostCuts && HiddenCount(pos) < hiddenBefore && WinningOrderCheck(pos).NoWinLeft())
+            return -1;
         return 0;
     }
 
@@ -636,7 +759,8 @@ class Search {
             next.pos = frames_[depth - 1].pos;
             Apply(next.pos, step, draw_);
             path_.push_back(step);
-            const int entered = Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos));
+            const int entered =
+                Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos), step.to == kFoundation);
             if (entered == 1) return End::Won;
             if (entered == -2) return End::Stopped;
             if (entered == -1) {
@@ -702,7 +826,7 @@ SolveResult Solver::Solve(const Table& table) {
             result.verdict = Verdict::Won;
             result.moves = search.Moves();
             return result;
-        case -1:  // no hidden card can be turned
+        case -1:  // proven lost as it stands
             result.verdict = Verdict::Lost;
             return result;
         case -2:
@@ -710,7 +834,7 @@ SolveResult Solver::Solve(const Table& table) {
         default:
             break;
     }
-    if (HasBlockingCycle(root)) {
+    if (limits_.lostCuts && HasBlockingCycle(root)) {
         result.verdict = Verdict::Lost;
         return result;
     }

@@ -31,8 +31,12 @@ struct SolveLimits {
     // another; each later order gets as many again as all before it. Zero: one order only. The
     // packaged deals were proven within the first stretch, so they keep their solutions.
     std::uint64_t restartAfter = 200'000;
-    // Cap of the visited-position table, 8 bytes a position; once full the search gives up.
+    // Cap of the visited-position table, 6 bytes a slot; once full the search gives up.
     std::size_t maxTableBytes = TranspositionTable::kDefaultMaxBytes;
+    // Cut positions that tests prove lost: no order of events can put every card up, or (at the
+    // start) cards wait on each other in a cycle. Off: only an exhausted search says Lost, for
+    // cross-checks.
+    bool lostCuts = true;
 };
 
 // Why a search ended without a verdict.

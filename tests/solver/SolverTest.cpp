@@ -145,6 +145,40 @@ Table NinesOnEachOthersCards() {
     return table;
 }
 
+// The red sixes each lie on the five the other needs first on its foundation, with one of its two
+// black sevens hidden under it and the other under the other six: neither six can ever move, so
+// neither five is freed. The Queen of hearts on the King of spades can still go onto the King of
+// clubs in an empty column and turn the King, and the stock keeps many moves open.
+Table SixesOnEachOthersFives() {
+    Table table;
+    table.foundation = {6, 4, 6, 4};
+    table.columns[0] = {CardOf(kSpades, 7), CardOf(kDiamonds, 5), CardOf(kHearts, 6)};
+    table.columns[1] = {CardOf(kClubs, 7), CardOf(kHearts, 5), CardOf(kDiamonds, 6)};
+    table.columns[2] = {CardOf(kSpades, 13), CardOf(kHearts, 12)};
+    table.faceDown = {2, 2, 1, 0, 0, 0, 0};
+    for (int r = 8; r <= 12; ++r) table.talon.push_back(CardOf(kSpades, r));
+    for (int r = 8; r <= 13; ++r) table.talon.push_back(CardOf(kClubs, r));
+    for (int r = 7; r <= 13; ++r)
+        if (r != 12) table.talon.push_back(CardOf(kHearts, r));
+    for (int r = 7; r <= 13; ++r) table.talon.push_back(CardOf(kDiamonds, r));
+    return table;
+}
+
+// The black Queens lie on their own Jacks, hidden over the King of diamonds, with the Queen of
+// clubs open on the Queen of spades: the King of hearts is the one place either can go, and
+// whichever takes it first can never leave it again, so the other stays, and with it the cards
+// under it. Taken one at a time, each Queen could go there.
+Table QueensSharingOneKing() {
+    Table table;
+    table.foundation = {10, 12, 10, 12};
+    table.columns[0] = {CardOf(kDiamonds, 13), CardOf(kClubs, 11), CardOf(kSpades, 11), CardOf(kSpades, 12),
+                        CardOf(kClubs, 12)};
+    table.columns[1] = {CardOf(kHearts, 13)};
+    table.faceDown = {4, 0, 0, 0, 0, 0, 0};
+    table.talon = {CardOf(kSpades, 13), CardOf(kClubs, 13)};
+    return table;
+}
+
 struct PositionCase {
     const char* name;
     Table (*make)();
@@ -178,7 +212,31 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"buried aces", BuriedAces, Verdict::Lost, Verdict::Lost},
         PositionCase{"spades behind the three", SpadesBehindTheThree, Verdict::Won, Verdict::Lost},
         PositionCase{"six on its own five", SixOnItsOwnFive, Verdict::Lost, Verdict::Lost},
-        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost}));
+        PositionCase{"nines on each other's cards", NinesOnEachOthersCards, Verdict::Lost, Verdict::Lost},
+        PositionCase{"sixes on each other's fives", SixesOnEachOthersFives, Verdict::Lost, Verdict::Lost},
+        PositionCase{"queens sharing one king", QueensSharingOneKing, Verdict::Lost, Verdict::Lost}));
+
+// Stuck positions are proven lost as they stand, before any move is searched; without the cuts
+// the search has to try every way of playing out the stock and the columns.
+TEST(Solver, LostCutsDecideStuckPositionsAtOnceAndTheFullSearchAgrees) {
+    const struct {
+        const char* name;
+        Table (*make)();
+        std::uint64_t minimumSearched;
+    } cases[] = {{"sixes on each other's fives", SixesOnEachOthersFives, 1000},
+                 {"queens sharing one king", QueensSharingOneKing, 2}};
+    for (const auto& c : cases)
+        for (int draw : {1, 3}) {
+            const auto cut = Solver(draw, {100'000}).Solve(c.make());
+            EXPECT_EQ(cut.verdict, Verdict::Lost) << c.name << " draw " << draw;
+            EXPECT_LE(cut.states, 1u) << c.name << " draw " << draw;
+            solver::SolveLimits full{100'000'000};
+            full.lostCuts = false;
+            const auto searched = Solver(draw, full).Solve(c.make());
+            EXPECT_EQ(searched.verdict, Verdict::Lost) << c.name << " draw " << draw;
+            EXPECT_GE(searched.states, c.minimumSearched) << c.name << " draw " << draw;
+        }
+}
 
 TEST(Solver, FewMovesSolutionGoesThroughTheStockAsTheGameDoes) {
     Solver solver(3);
@@ -228,6 +286,29 @@ TEST_P(RandomDeals, WinsReplayAndReductionsAgree) {
     EXPECT_GT(compared, 0);
 }
 
+// Every lost-position cut only leaves out positions that the full search would also exhaust: with
+// the cuts off, no verdict changes, and a win stays a win that replays.
+TEST_P(RandomDeals, LostCutsNeverChangeAVerdict) {
+    const int draw = GetParam();
+    int lost = 0, compared = 0;
+    for (std::uint64_t k = 0; k < 30; ++k) {
+        const solver::Deal deal = solver::RandomDeal(2025, k);
+        solver::SolveLimits full{20000};
+        full.lostCuts = false;
+        const auto a = Solver(draw, {20000}).Solve(deal);
+        const auto b = Solver(draw, full).Solve(deal);
+        if (a.verdict == Verdict::Unknown || b.verdict == Verdict::Unknown) continue;
+        ++compared;
+        lost += a.verdict == Verdict::Lost;
+        EXPECT_EQ(a.verdict, b.verdict) << "deal " << k;
+        if (b.verdict == Verdict::Won) {
+            EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), b.moves), "") << "deal " << k;
+        }
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_GT(lost, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Solver, RandomDeals, ::testing::Values(1, 3));
 
 // Starting again from the root in another move order keeps the positions already searched to the
@@ -260,17 +341,20 @@ TEST_P(RandomDeals, RestartsInOtherOrdersKeepEveryVerdict) {
 
 // A winnable deal that the first move order misses: searched in that order alone it took 29.6
 // million positions in draw one and was still undecided after 5 million in draw three, though a
-// short win exists. Another order, tried after the first stretch, wins it at once.
+// short win exists. Another order, tried after the first stretch, wins it at once. The lost-position
+// cuts now spare the first order most of its detour, so the restart is shown with them off.
 TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
     const int draw = GetParam();
     const solver::Deal deal = solver::RandomDeal(1, 299);
-    const auto result = Solver(draw, {400'000}).Solve(deal);
+    solver::SolveLimits limits{400'000};
+    limits.lostCuts = false;
+    const auto result = Solver(draw, limits).Solve(deal);
     ASSERT_EQ(result.verdict, Verdict::Won);
     EXPECT_GT(result.attempts, 1);
     EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
 }
 
-// A lost draw-three deal whose proof takes millions of positions: every limit must end it early.
+// A lost draw-three deal whose proof takes most of a million positions: every limit must end it early.
 solver::Deal LongLostDeal() {
     return solver::RandomDeal(1, 93);
 }

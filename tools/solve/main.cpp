@@ -8,7 +8,8 @@
 //       unknown with 95% intervals and the time per deal; --slow lists the wins that took at
 //       least STATES positions.
 //   LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions]
-//       --restart 0 searches in one move order only.
+//   [--no-lost-cuts]
+//       --restart 0 searches in one move order only; --no-lost-cuts leaves Lost to exhausted searches.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,7 @@ struct Options {
     bool quiet = false;
     bool list = false;
     bool reductions = true;
+    bool lostCuts = true;
     double seconds = 0;
     std::uint64_t restart = solver::SolveLimits{}.restartAfter;
     std::uint64_t tableMb = solver::SolveLimits{}.maxTableBytes >> 20;
@@ -46,6 +48,7 @@ struct Options {
         solver::SolveLimits limits;
         limits.maxStates = budget;
         limits.reductions = reductions;
+        limits.lostCuts = lostCuts;
         limits.maxTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(seconds));
         limits.restartAfter = restart;
@@ -60,7 +63,8 @@ int Usage() {
         "usage: solitaire-solve solve --draw 1|3 [LIMITS] CARDS\n"
         "       solitaire-solve classify --draw 1|3 [--deals N] [--seed S] [--first K] [--threads T] "
         "[LIMITS] [--list] [--slow STATES]\n"
-        "LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions]\n");
+        "LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions] "
+        "[--no-lost-cuts]\n");
     return 2;
 }
 
@@ -111,6 +115,8 @@ bool Parse(int argc, char** argv, Options& options) {
             options.slow = value;
         } else if (arg == "--no-reductions") {
             options.reductions = false;
+        } else if (arg == "--no-lost-cuts") {
+            options.lostCuts = false;
         } else if (arg == "--list") {
             options.list = true;
         } else if (arg == "--quiet") {
@@ -218,8 +224,9 @@ int Classify(const Options& options) {
         maxTime[v] = std::max(maxTime[v], o.seconds);
         states += o.states;
         if (options.list)
-            std::printf("deal %llu %s %llu\n", static_cast<unsigned long long>(options.first + k),
-                        solver::VerdictName(o.verdict), static_cast<unsigned long long>(o.states));
+            std::printf("deal %llu %s %llu %.3f ms\n", static_cast<unsigned long long>(options.first + k),
+                        solver::VerdictName(o.verdict), static_cast<unsigned long long>(o.states),
+                        1e3 * o.seconds);
         else if (!options.quiet && o.verdict == solver::Verdict::Unknown)
             std::printf("unknown: deal %llu (%s)\n", static_cast<unsigned long long>(options.first + k),
                         StopName(o.stop));
@@ -248,9 +255,17 @@ int Classify(const Options& options) {
         for (const auto& o : outcomes)
             if (static_cast<int>(o.verdict) == v) times.push_back(o.seconds);
         std::sort(times.begin(), times.end());
-        std::printf("time per %-7s deal: mean %.3f ms, median %.3f ms, 90%% %.3f ms, max %.3f ms\n", names[v],
-                    1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
-                    1e3 * times[times.size() * 9 / 10], 1e3 * maxTime[v]);
+        std::printf(
+            "time per %-7s deal: mean %.3f ms, median %.3f ms, 90%% %.3f ms, 99%% %.3f ms, max %.3f ms\n",
+            names[v], 1e3 * time[v] / count[v], 1e3 * times[times.size() / 2],
+            1e3 * times[times.size() * 9 / 10], 1e3 * times[times.size() * 99 / 100], 1e3 * maxTime[v]);
+    }
+    if (options.deals) {
+        std::vector<double> times;
+        for (const auto& o : outcomes) times.push_back(o.seconds);
+        std::sort(times.begin(), times.end());
+        std::printf("time per deal: median %.3f ms, 99%% %.3f ms\n", 1e3 * times[times.size() / 2],
+                    1e3 * times[times.size() * 99 / 100]);
     }
     std::uint64_t stops[5] = {};
     for (const auto& o : outcomes) ++stops[static_cast<int>(o.stop)];
