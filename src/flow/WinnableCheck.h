@@ -35,7 +35,7 @@ enum class Winnable { Unknown, Yes, No };
 struct WinnableBudget {
     std::uint64_t maxStates = 500'000;
     std::chrono::milliseconds maxTime{200};
-    // The solver's table of visited positions, 8 bytes each.
+    // The solver's table of visited positions, 6 bytes each.
     std::size_t maxTableBytes = std::size_t{16} << 20;
 };
 
