@@ -1,7 +1,5 @@
 #include "analytics/AnalyticsManager.h"
 
-#include <array>
-
 #include "ads/core/AdBase.h"
 #include "ads/core/AdSdkError.h"
 #include "analytics/EventDefine.h"
@@ -15,41 +13,6 @@
 
 namespace pz {
 namespace {
-
-// The ad items' events by value, as they are logged.
-constexpr std::array<const char*, 33> kAdEventNames = {"banner_request",
-                                                       "banner_loaded",
-                                                       "banner_failed",
-                                                       "banner_click",
-                                                       "banner_show",
-                                                       "interstitial_request",
-                                                       "interstitial_loaded",
-                                                       "interstitial_failed",
-                                                       "interstitial_opened",
-                                                       "interstitial_click",
-                                                       "interstitial_closed",
-                                                       "interstitial_show_success",
-                                                       "interstitial_show_failed",
-                                                       "rewardvideo_request",
-                                                       "rewardvideo_loaded",
-                                                       "rewardvideo_failed",
-                                                       "rewardvideo_click",
-                                                       "rewardvideo_opened",
-                                                       "rewardvideo_finished",
-                                                       "rewardvideo_show_failed",
-                                                       "rewardvideo_closed",
-                                                       "rvinterstitial_request",
-                                                       "rvinterstitial_loaded",
-                                                       "rvinterstitial_failed",
-                                                       "rvinterstitial_opened",
-                                                       "rvinterstitial_show_failed",
-                                                       "rvinterstitial_finished",
-                                                       "rvinterstitial_closed",
-                                                       "rectangle_request",
-                                                       "rectangle_loaded",
-                                                       "rectangle_failed",
-                                                       "mediation_inited",
-                                                       "banner_is_show"};
 
 struct AdFormAction {
     const char* form = nullptr;
@@ -96,8 +59,10 @@ AdFormAction FormAndAction(int adEvent) {
     }
 }
 
-std::string AdEventName(int adEvent) {
-    if (adEvent >= 0 && adEvent < int(kAdEventNames.size())) return kAdEventNames[std::size_t(adEvent)];
+// The ad item's event as the ad core logs it; a value the core does not know, as its number.
+std::string AdEventLogName(int adEvent) {
+    if (adEvent >= 0 && adEvent <= int(AdBase::AdEvent::banner_is_show))
+        return AdEventName(AdBase::AdEvent(adEvent));
     return std::to_string(adEvent);
 }
 
@@ -238,7 +203,7 @@ std::vector<AnalyticsAbstract*> AnalyticsManager::GetAnalyticsItems(Mode mode) c
 }
 
 void AnalyticsManager::OnAdEvent(const std::string& providerName, int adEvent) {
-    Info("OnAdEvent : " + AdEventName(adEvent));
+    Info("OnAdEvent : " + AdEventLogName(adEvent));
     const AdFormAction mapped = FormAndAction(adEvent);
     if (!mapped.form || !mapped.action) return;
     Info(std::string("OnAdEvent adForm: ") + mapped.form + ",adAction:" + mapped.action +
