@@ -420,28 +420,23 @@ AdSdk::AdItem AdSdk::PickInterstitial(const std::vector<std::string>& exclude) {
 }
 
 AdSdk::AdItem AdSdk::PickVideo() {
-    AdWeightedPick pick;
-    for (std::size_t i = 0; i < adList.size(); ++i) {
-        AdBase& item = *adList[i].second;
-        const bool loaded = item.IsVideoLoaded();
-        if (loaded) pick.Add(item.priorityVideo, i);
-        PzLog::Debug(
-            fmt::format("Video candidate: {} loaded: {} priority: {} total: {}",
-                        AdUtils::Printable(item.ToString()), Bool(loaded), item.priorityVideo, pick.total()),
-            TAG);
-    }
-    return Drawn(pick, AdWeightedPick::Rule::GreaterThan);
+    return PickRewarded("Video", &AdBase::IsVideoLoaded, &AdBase::priorityVideo);
 }
 
 AdSdk::AdItem AdSdk::PickRVInti() {
+    return PickRewarded("RVInti", &AdBase::IsRVInterstitalLoaded, &AdBase::priorityRVInti);
+}
+
+// The rewarded formats draw among every loaded item, with the strict running-total rule.
+AdSdk::AdItem AdSdk::PickRewarded(const char* format, bool (AdBase::*isLoaded)(), int AdBase::*priority) {
     AdWeightedPick pick;
     for (std::size_t i = 0; i < adList.size(); ++i) {
         AdBase& item = *adList[i].second;
-        const bool loaded = item.IsRVInterstitalLoaded();
-        if (loaded) pick.Add(item.priorityRVInti, i);
+        const bool loaded = (item.*isLoaded)();
+        if (loaded) pick.Add(item.*priority, i);
         PzLog::Debug(
-            fmt::format("RVInti candidate: {} loaded: {} priority: {} total: {}",
-                        AdUtils::Printable(item.ToString()), Bool(loaded), item.priorityRVInti, pick.total()),
+            fmt::format("{} candidate: {} loaded: {} priority: {} total: {}", format,
+                        AdUtils::Printable(item.ToString()), Bool(loaded), item.*priority, pick.total()),
             TAG);
     }
     return Drawn(pick, AdWeightedPick::Rule::GreaterThan);

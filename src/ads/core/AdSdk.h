@@ -201,6 +201,7 @@ class AdSdk : public Singleton<AdSdk> {
     AdItem PickInterstitial(const std::vector<std::string>& exclude);
     AdItem PickVideo();
     AdItem PickRVInti();
+    AdItem PickRewarded(const char* format, bool (AdBase::*isLoaded)(), int AdBase::*priority);
     AdItem PickBanner();
 
     // Whether `item` is preceded by the ad-break screen.
