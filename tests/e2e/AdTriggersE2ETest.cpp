@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/PackagedConfig.h"
 #include "e2e/SavedGame.h"
 #include "e2e/SolitaireSession.h"
 #include "support/LocalHttpServer.h"
@@ -67,49 +68,9 @@ std::size_t FoundationCards(const nlohmann::json& dump) {
     return total;
 }
 
-// Every column shows one black card, 2 to 8, over face-down cards; the stock is empty. The hidden
-// Aces can go home, so the wand is offered.
-SavedGame Stuck() {
-    std::vector<int> hidden;
-    for (int id = 0; id < 52; ++id)
-        if (id < CardId(1, 2) || id > CardId(1, 8)) hidden.push_back(id);
-    SavedGame game;
-    std::array<std::vector<int>, 7> columns;
-    for (std::size_t i = 0; i < hidden.size(); ++i) columns[i % 7].push_back(hidden[i]);
-    for (int column = 0; column < 7; ++column) {
-        auto& cards = columns[std::size_t(column)];
-        const std::vector<int> faceDown = cards;
-        cards.push_back(CardId(1, column + 2));
-        game.Put(column, cards);
-        game.FaceDown(faceDown);
-    }
-    return game;
-}
-
-// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
-SavedGame OneAutoCompleteAway() {
-    SavedGame game;
-    for (int suit = 1; suit <= 4; ++suit) {
-        std::vector<int> foundation;
-        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
-        game.Put(6 + suit, foundation);
-        game.Put(suit - 1, {CardId(suit, 13)});
-    }
-    return game;
-}
-
 // The packaged table as the engine's remote settings serve it, with some options replaced.
 std::string ServedConfig(const std::map<std::string, std::string>& replaced) {
-    nlohmann::json served = nlohmann::json::object();
-    std::ifstream table(std::string(SOLITAIRE_SOURCE_DIR) + "/assets/Text/default.csv");
-    std::string line;
-    std::getline(table, line);  // the header
-    while (std::getline(table, line)) {
-        const auto first = line.find(',');
-        const auto second = first == std::string::npos ? first : line.find(',', first + 1);
-        if (line.empty() || line[0] == '#' || second == std::string::npos) continue;
-        served[line.substr(0, first)] = line.substr(second + 1);
-    }
+    nlohmann::json served = PackagedConfig();
     for (const auto& [key, value] : replaced) served[key] = value;
     return served.dump();
 }
@@ -178,7 +139,7 @@ TEST_F(AdTriggersE2E, InTheCoolDownModeASecondInterstitialWaitsOutTheCoolDown) {
 }
 
 TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGivesNothing) {
-    Stuck().StoreIn(session);
+    StuckTable().StoreIn(session);
     const std::vector<std::string> offer = {"click BtnHint", kShown, Click(kOffer + "videoGetButton"),
                                             "frames 2", "settle"};
     Run(Join({kAdsReady, offer, {"dump playing", "ad watch", "ad close", "wait 4", "dump watched"}}));
@@ -190,7 +151,7 @@ TEST_F(AdTriggersE2E, TheWandVideoWatchedToTheEndLiftsOneCardAndClosedEarlyGives
 
     // The close button is offered before the end (close=0): closing then earns nothing.
     SolitaireSession early{GameBinary(), dir.path() / "early"};
-    Stuck().StoreIn(early);
+    StuckTable().StoreIn(early);
     early.AddArguments({"--ads-sim", "fill=1,latency=0.2,close=0"});
     ASSERT_EQ(early.Run(Join({kAdsReady, offer, {"wait 1", "ad close", "wait 4", "dump closed"}})), 0)
         << early.Log();
@@ -331,7 +292,7 @@ TEST_F(AdTriggersE2E, TheBackKeyOverAFullScreenAdDoesNotAskToQuit) {
 TEST_F(AdTriggersE2E, WithNothingFilledEveryRequestFailsAndTheGamePlaysOn) {
     SolitaireSession dry{GameBinary(), dir.path() / "dry"};
     dry.AddArguments({"--ads-sim", "fill=0,latency=0.2"});
-    Stuck().StoreIn(dry);
+    StuckTable().StoreIn(dry);
     ASSERT_EQ(dry.Run(Join({kAdsReady,
                             {"dump started", "click BtnHint", kShown, "dump offer"},
                             {Click(kOffer + "newGameButton"), kDealt, "dump dealt"},

@@ -148,18 +148,6 @@ std::string DownUrl() {
     return probe.Url("/events");
 }
 
-// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
-SavedGame OneAutoCompleteAway() {
-    SavedGame game;
-    for (int suit = 1; suit <= 4; ++suit) {
-        std::vector<int> foundation;
-        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
-        game.Put(6 + suit, foundation);
-        game.Put(suit - 1, {CardId(suit, 13)});
-    }
-    return game;
-}
-
 std::vector<std::string> Missing(const std::set<std::string>& written,
                                  const std::set<std::string>& delivered) {
     std::vector<std::string> missing;

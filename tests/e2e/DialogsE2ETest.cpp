@@ -274,25 +274,6 @@ TEST_F(DialogsE2E, NotNumbersInTheStatisticsRecordShowFreshStatistics) {
     EXPECT_EQ(TextEnding(stats, "/Mode1WinRatio"), "0%");
 }
 
-// Every column shows one black card, 2 to 8, none fitting another or a foundation, over face-down
-// cards; the stock is empty. The hidden Aces can go home, so the wand is offered.
-SavedGame Stuck() {
-    std::vector<int> hidden;
-    for (int id = 0; id < 52; ++id)
-        if (id < CardId(1, 2) || id > CardId(1, 8)) hidden.push_back(id);
-    SavedGame game;
-    std::array<std::vector<int>, 7> columns;
-    for (std::size_t i = 0; i < hidden.size(); ++i) columns[i % 7].push_back(hidden[i]);
-    for (int column = 0; column < 7; ++column) {
-        auto& cards = columns[std::size_t(column)];
-        const std::vector<int> faceDown = cards;
-        cards.push_back(CardId(1, column + 2));
-        game.Put(column, cards);
-        game.FaceDown(faceDown);
-    }
-    return game;
-}
-
 std::size_t FoundationCards(const Table& table) {
     std::size_t total = 0;
     for (int f = 7; f <= 10; ++f) total += table.Count(f);
@@ -300,7 +281,7 @@ std::size_t FoundationCards(const Table& table) {
 }
 
 TEST_F(DialogsE2E, AStuckTableOffersTheWandAndUseLiftsAHiddenCardHome) {
-    Stuck().StoreIn(session);
+    StuckTable().StoreIn(session);
     const int status = session.Run({kRestored, Click(kBar + "BtnHint"), kShown, "dump offer",
                                     Click(kOffer + "useGetButton"), "wait 4", "dump lifted"});
     ASSERT_EQ(status, 0) << session.Log();
@@ -320,7 +301,7 @@ TEST_F(DialogsE2E, AStuckTableOffersTheWandAndUseLiftsAHiddenCardHome) {
 }
 
 TEST_F(DialogsE2E, TheOfferWithoutALoadedVideoHasNoVideoAndItsNewGameDealsAgain) {
-    Stuck().StoreIn(session);
+    StuckTable().StoreIn(session);
     EXPECT_NE(session.Run({kRestored, Click(kBar + "BtnHint"), kShown, Click(kOffer + "videoGetButton")}), 0)
         << "no video is ready, so the video button is disabled";
     EXPECT_TRUE(session.LogContains("videoGetButton cannot be clicked now"));

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/PackagedConfig.h"
 #include "e2e/SolitaireSession.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -22,16 +23,7 @@ const std::string kA = "com.pz.a", kB = "com.pz.b", kC = "com.pz.c";
 
 // The packaged table as the engine's remote settings serve it: only our own promotion is an ad item.
 std::string ServedConfig() {
-    nlohmann::json served = nlohmann::json::object();
-    std::ifstream table(std::string(SOLITAIRE_SOURCE_DIR) + "/assets/Text/default.csv");
-    std::string line;
-    std::getline(table, line);  // the header
-    while (std::getline(table, line)) {
-        const auto first = line.find(',');
-        const auto second = first == std::string::npos ? first : line.find(',', first + 1);
-        if (line.empty() || line[0] == '#' || second == std::string::npos) continue;
-        served[line.substr(0, first)] = line.substr(second + 1);
-    }
+    nlohmann::json served = PackagedConfig();
     served["ad_provider"] = "own=1";
     served["adm_provider"] = "";
     served["full_opts"] = "own_f=1";

@@ -43,4 +43,32 @@ void SavedGame::StoreIn(SolitaireSession& session) const {
     session.SetPref("Pres_IsFirstStartGame", "0");
 }
 
+SavedGame StuckTable() {
+    std::vector<int> hidden;
+    for (int id = 0; id < 52; ++id)
+        if (id < CardId(1, 2) || id > CardId(1, 8)) hidden.push_back(id);
+    SavedGame game;
+    std::array<std::vector<int>, 7> columns;
+    for (std::size_t i = 0; i < hidden.size(); ++i) columns[i % 7].push_back(hidden[i]);
+    for (int column = 0; column < 7; ++column) {
+        auto& cards = columns[std::size_t(column)];
+        const std::vector<int> faceDown = cards;
+        cards.push_back(CardId(1, column + 2));
+        game.Put(column, cards);
+        game.FaceDown(faceDown);
+    }
+    return game;
+}
+
+SavedGame OneAutoCompleteAway() {
+    SavedGame game;
+    for (int suit = 1; suit <= 4; ++suit) {
+        std::vector<int> foundation;
+        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
+        game.Put(6 + suit, foundation);
+        game.Put(suit - 1, {CardId(suit, 13)});
+    }
+    return game;
+}
+
 }  // namespace e2e

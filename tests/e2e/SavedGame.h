@@ -36,4 +36,11 @@ inline int CardId(int suit, int rank) {
     return (suit - 1) * 13 + rank - 1;
 }
 
+// Every column shows one black card, 2 to 8, none fitting another or a foundation, over face-down
+// cards; the stock is empty. The hidden Aces can go home, so the wand is offered.
+SavedGame StuckTable();
+
+// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
+SavedGame OneAutoCompleteAway();
+
 }  // namespace e2e

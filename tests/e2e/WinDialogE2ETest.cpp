@@ -20,18 +20,6 @@ constexpr const char* kBox = "UIControl/CanvasFloat/UITipWin/Fit/mBox/";
 // Themes the calendar's daily queue starts with, as theme numbers.
 constexpr int kDailyThemes[] = {41, 42, 43, 39, 32, 40, 7, 34, 37, 2, 6, 16, 18, 20, 21, 23, 25, 26, 29, 30};
 
-// Ace to Queen of each suit on its foundation, the Kings face up on the first four columns.
-SavedGame OneAutoCompleteAway() {
-    SavedGame game;
-    for (int suit = 1; suit <= 4; ++suit) {
-        std::vector<int> foundation;
-        for (int rank = 1; rank <= 12; ++rank) foundation.push_back(CardId(suit, rank));
-        game.Put(6 + suit, foundation);
-        game.Put(suit - 1, {CardId(suit, 13)});
-    }
-    return game;
-}
-
 std::string Text(const nlohmann::json& dump, const std::string& path) {
     const auto& texts = dump["texts"];
     const auto it = texts.find(std::string(kBox) + path);
