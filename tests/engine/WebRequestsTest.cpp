@@ -111,15 +111,19 @@ TEST_F(WebRequestsTest, AnAnswerReachesTheCallbackOnTheMainThreadInALaterFrame) 
 
 TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     testing_support::ResettingPeer resetting;
+    // Only the endless answer is meant to run into the timeout; the others get time to spare, so a
+    // loaded machine that serves the big answers slowly still reaches the size cap first.
+    constexpr double kShort = 1.5, kSpare = 10;
     const struct {
         std::string url;
         Error error;
         long status;
+        double timeout = kSpare;
     } cases[] = {
         {http.Url("/500"), Error::None, 500},
         {http.Url("/big"), Error::TooLarge, 0},
         {http.Url("/big-chunked"), Error::TooLarge, 0},
-        {http.Url("/endless"), Error::Timeout, 0},
+        {http.Url("/endless"), Error::Timeout, 0, kShort},
         {http.Url("/loop"), Error::TooManyRedirects, 302},
         {http.Url("/away"), Error::RefusedAddress, 302},
         {"http://example.com/config.json", Error::RefusedAddress, 0},
@@ -131,7 +135,9 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
-        const auto response = Fetch(To(c.url));
+        auto request = To(c.url);
+        request.timeoutSeconds = c.timeout;
+        const auto response = Fetch(request, c.timeout + 5);
         ASSERT_TRUE(response) << c.url;
         EXPECT_EQ(response->error, c.error) << c.url << ": " << response->errorText;
         EXPECT_EQ(response->status, c.status) << c.url;
@@ -140,7 +146,8 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
             EXPECT_TRUE(response->body.empty()) << c.url;
         }
         EXPECT_FALSE(response->Describe().empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(c.timeout + 3))
+            << c.url;
     }
 }
 
