@@ -79,7 +79,7 @@ TEST(OptionStringTest, ParserParamsKeepsOnlyPiecesOfExactlyTwoParts) {
 
 TEST(OptionStringTest, TypedOptionsFallBackToTheirDefault) {
     const OptionDict opts =
-        AdConfig::ParserParams2Dict("n= -12 ;plus=+7;big=99999999999;x=1x;f=2.5;s=text;e=");
+        AdConfig::ParserParams2Dict("n= -12 ;plus=+7;big=99999999999;x=1x;f=2.5;s=text;e=;two=+-3;lone=+");
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "n", 0), -12);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "plus", 0), 7);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "big", 4), 4);
@@ -87,6 +87,9 @@ TEST(OptionStringTest, TypedOptionsFallBackToTheirDefault) {
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "f", 6), 6);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "e", 8), 8);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "missing", 9), 9);
+    EXPECT_EQ(AdConfig::GetOptAsInt(opts, "two", 10), 10);  // one sign at most
+    EXPECT_EQ(AdConfig::GetOptAsInt(opts, "lone", 11), 11);
+    EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "two", 12), 12.0);
     EXPECT_EQ(AdConfig::GetOptAsInt(nullptr, "n", 3), 3);
     EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "f", 0), 2.5);
     EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "s", 1), 1.0);
