@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/config/DefaultConfig.h"
+#include "ads/config/FirebaseRemoteConfig.h"
 #include "ads/config/RemoteConfigMode.h"
 #include "engine/App.h"
 #include "platform/core/LogLines.h"
@@ -289,4 +290,11 @@ TEST(ShippedTableTest, TheGameShipsAdsOnEveryThirdGameWithRewardedVideosAndRatin
     EXPECT_FALSE(config.IsMediationOpen());
     for (const char* key : {"banner_opts", "full_opts", "video_opts", "admob_ids", "openad_id", "own_opts"})
         EXPECT_FALSE(config.GetOpts(key).empty()) << key;
+    // The notes at the top of the table must stay notes: a note line with two commas becomes an entry,
+    // of this table and of the Firebase defaults built from it.
+    pz::DefaultConfig table;
+    table.Init();
+    for (const auto& [key, value] : table.defaultParams) EXPECT_FALSE(key.starts_with("#")) << key;
+    for (const auto& [key, value] : pz::FirebaseRemoteConfig::LoadDefaults())
+        EXPECT_FALSE(key.starts_with("#")) << key;
 }
