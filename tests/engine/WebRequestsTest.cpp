@@ -60,6 +60,9 @@ struct WebRequestsTest : testing::Test {
         s.Get("/away", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://example.com/config.json");
         });
+        s.Get("/away-keyed", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://example.com/config.json?key=secret-of-the-redirect");
+        });
         s.Get("/twice", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/once"); });
         s.Get("/once", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         ASSERT_TRUE(http.Start());
@@ -141,6 +144,19 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
         }
         EXPECT_FALSE(response->Describe().empty());
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
+    }
+}
+
+// Service keys travel in the query; a refused address, first or redirected to, is told without it.
+TEST_F(WebRequestsTest, ARefusedAddressIsToldWithoutItsQuery) {
+    for (const std::string& url :
+         {std::string("http://example.com/config.json?key=secret-of-the-address"), http.Url("/away-keyed")}) {
+        const auto response = Fetch(To(url));
+        ASSERT_TRUE(response) << url;
+        EXPECT_EQ(response->error, Error::RefusedAddress) << url;
+        EXPECT_NE(response->errorText.find("http://example.com/config.json"), std::string::npos)
+            << response->errorText;
+        EXPECT_EQ(response->errorText.find("secret"), std::string::npos) << response->errorText;
     }
 }
 
