@@ -134,7 +134,10 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     };
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
-        const auto response = Fetch(To(c.url));
+        auto request = To(c.url);
+        // Only the cap may end these: a busy machine can take more than 1.5 s to move a megabyte.
+        if (c.error == Error::TooLarge) request.timeoutSeconds = 4.5;
+        const auto response = Fetch(request);
         ASSERT_TRUE(response) << c.url;
         EXPECT_EQ(response->error, c.error) << c.url << ": " << response->errorText;
         EXPECT_EQ(response->status, c.status) << c.url;
