@@ -16,11 +16,14 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
+#include "engine/net/WebRequests.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/core/LogLines.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -287,5 +290,50 @@ TEST(HarnessSettle, WaitsForTheGamesWorkOnAnotherThreadWithoutRunningAFrame) {
     EXPECT_TRUE(runner.RunLine("settle 5", error)) << error;
     worker.join();
     EXPECT_TRUE(answered);
+    EXPECT_EQ(frames, 0);
+}
+
+// A web request in flight holds `settle` until its answer has been handed to the game, without a frame
+// (the virtual clock stands still); a server slower than the line's bound is given up on with a warning,
+// and the script goes on.
+TEST(HarnessSettle, WaitsForAWebRequestInFlightAndGivesUpAtItsBound) {
+    testing_support::LocalHttpServer http;
+    http.server.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(req.has_param("long") ? 1500 : 300));
+        res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(http.Start());
+    App app{AppOptions{}};
+    int frames = 0;
+    app::ScriptRunner runner{app,
+                             {[&](float dt) {
+                                  ++frames;
+                                  app.Step(dt);
+                              },
+                              nullptr, nullptr}};
+    auto& requests = app.Service<WebRequests>();
+    const auto fetch = [&](const std::string& url, int& answers) {
+        WebRequest request;
+        request.url = url;
+        requests.Get(request, [&answers](const WebResponse& response) { answers += response.ok(); });
+    };
+    std::string error;
+
+    int quick = 0;
+    fetch(http.Url("/slow"), quick);
+    EXPECT_TRUE(runner.RunLine("settle 5", error)) << error;
+    EXPECT_EQ(quick, 1);
+    EXPECT_EQ(requests.InFlight(), 0);
+    EXPECT_EQ(frames, 0);
+
+    testing_support::LogLines log;
+    int late = 0;
+    fetch(http.Url("/slow?long=1"), late);
+    EXPECT_TRUE(runner.RunLine("settle 0.2", error)) << error;
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(requests.InFlight(), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "settle: 1 web requests still in flight after 0.2 s"));
+    EXPECT_TRUE(runner.RunLine("settle", error)) << error;
+    EXPECT_EQ(late, 1);
     EXPECT_EQ(frames, 0);
 }
