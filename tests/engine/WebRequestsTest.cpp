@@ -135,9 +135,10 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
         auto request = To(c.url);
-        // Only the cap may end these: a busy machine can take more than 1.5 s to move a megabyte.
-        if (c.error == Error::TooLarge) request.timeoutSeconds = 4.5;
-        const auto response = Fetch(request);
+        // Only the cap may end these: the test server's chunked answer moves about a megabyte a second,
+        // far less on a busy machine.
+        if (c.error == Error::TooLarge) request.timeoutSeconds = 15;
+        const auto response = Fetch(request, request.timeoutSeconds + 5);
         ASSERT_TRUE(response) << c.url;
         EXPECT_EQ(response->error, c.error) << c.url << ": " << response->errorText;
         EXPECT_EQ(response->status, c.status) << c.url;
@@ -146,7 +147,10 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
             EXPECT_TRUE(response->body.empty()) << c.url;
         }
         EXPECT_FALSE(response->Describe().empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.url;
+        // Nothing waits much past its own timeout.
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::duration<double>(request.timeoutSeconds + 3.5))
+            << c.url;
     }
 }
 
