@@ -16,11 +16,14 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/IPointerDownHandler.h"
 #include "engine/input/IPointerUpHandler.h"
+#include "engine/net/WebRequests.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/core/LogLines.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -254,6 +257,24 @@ TEST_F(ButtonsWorld, DumpListsTheButtonsThatClickCanPressNow) {
     }
 }
 
+namespace {
+
+// An app whose script runner counts the frames it runs: `settle` must run none headless.
+struct CountedFrames {
+    explicit CountedFrames(app::HarnessGame* game)
+        : runner{app,
+                 {[this](float dt) {
+                      ++frames;
+                      app.Step(dt);
+                  },
+                  nullptr, game}} {}
+    App app{AppOptions{}};
+    int frames = 0;
+    app::ScriptRunner runner;
+};
+
+}  // namespace
+
 // The game's own work on another thread (the winnable check's search) keeps `settle` waiting as the
 // network does: it hands its answer to the main thread, which takes it without a frame.
 TEST(HarnessSettle, WaitsForTheGamesWorkOnAnotherThreadWithoutRunningAFrame) {
@@ -267,14 +288,9 @@ TEST(HarnessSettle, WaitsForTheGamesWorkOnAnotherThreadWithoutRunningAFrame) {
         Phase CurrentPhase() const override { return Phase::Play; }
         bool Busy() const override { return busy; }
     } game;
-    App app{AppOptions{}};
-    int frames = 0;
-    app::ScriptRunner runner{app,
-                             {[&](float dt) {
-                                  ++frames;
-                                  app.Step(dt);
-                              },
-                              nullptr, &game}};
+    CountedFrames world(&game);
+    App& app = world.app;
+    app::ScriptRunner& runner = world.runner;
     bool answered = false;
     std::thread worker([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -287,5 +303,45 @@ TEST(HarnessSettle, WaitsForTheGamesWorkOnAnotherThreadWithoutRunningAFrame) {
     EXPECT_TRUE(runner.RunLine("settle 5", error)) << error;
     worker.join();
     EXPECT_TRUE(answered);
-    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(world.frames, 0);
+}
+
+// A web request in flight holds `settle` until its answer has been handed to the game, without a frame
+// (the virtual clock stands still); a server slower than the line's bound is given up on with a warning,
+// and the script goes on.
+TEST(HarnessSettle, WaitsForAWebRequestInFlightAndGivesUpAtItsBound) {
+    testing_support::LocalHttpServer http;
+    http.server.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(req.has_param("long") ? 1500 : 300));
+        res.set_content("{}", "application/json");
+    });
+    ASSERT_TRUE(http.Start());
+    CountedFrames world(nullptr);
+    App& app = world.app;
+    app::ScriptRunner& runner = world.runner;
+    auto& requests = app.Service<WebRequests>();
+    const auto fetch = [&](const std::string& url, int& answers) {
+        WebRequest request;
+        request.url = url;
+        requests.Get(request, [&answers](const WebResponse& response) { answers += response.ok(); });
+    };
+    std::string error;
+
+    int quick = 0;
+    fetch(http.Url("/slow"), quick);
+    EXPECT_TRUE(runner.RunLine("settle 5", error)) << error;
+    EXPECT_EQ(quick, 1);
+    EXPECT_EQ(requests.InFlight(), 0);
+    EXPECT_EQ(world.frames, 0);
+
+    testing_support::LogLines log;
+    int late = 0;
+    fetch(http.Url("/slow?long=1"), late);
+    EXPECT_TRUE(runner.RunLine("settle 0.2", error)) << error;
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(requests.InFlight(), 1);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "settle: 1 web requests still in flight after 0.2 s"));
+    EXPECT_TRUE(runner.RunLine("settle", error)) << error;
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(world.frames, 0);
 }

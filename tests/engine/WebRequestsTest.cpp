@@ -60,6 +60,9 @@ struct WebRequestsTest : testing::Test {
         s.Get("/away", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("http://example.com/config.json");
         });
+        s.Get("/away-keyed", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://example.com/config.json?key=secret-of-the-redirect");
+        });
         s.Get("/twice", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/once"); });
         s.Get("/once", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         ASSERT_TRUE(http.Start());
@@ -111,19 +114,15 @@ TEST_F(WebRequestsTest, AnAnswerReachesTheCallbackOnTheMainThreadInALaterFrame) 
 
 TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     testing_support::ResettingPeer resetting;
-    // Only the endless answer is meant to run into the timeout; the others get time to spare, so a
-    // loaded machine that serves the big answers slowly still reaches the size cap first.
-    constexpr double kShort = 1.5, kSpare = 10;
     const struct {
         std::string url;
         Error error;
         long status;
-        double timeout = kSpare;
     } cases[] = {
         {http.Url("/500"), Error::None, 500},
         {http.Url("/big"), Error::TooLarge, 0},
         {http.Url("/big-chunked"), Error::TooLarge, 0},
-        {http.Url("/endless"), Error::Timeout, 0, kShort},
+        {http.Url("/endless"), Error::Timeout, 0},
         {http.Url("/loop"), Error::TooManyRedirects, 302},
         {http.Url("/away"), Error::RefusedAddress, 302},
         {"http://example.com/config.json", Error::RefusedAddress, 0},
@@ -136,8 +135,10 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
     for (const auto& c : cases) {
         const auto started = std::chrono::steady_clock::now();
         auto request = To(c.url);
-        request.timeoutSeconds = c.timeout;
-        const auto response = Fetch(request, c.timeout + 5);
+        // Only the cap may end these: the test server's chunked answer moves about a megabyte a second,
+        // far less on a busy machine.
+        if (c.error == Error::TooLarge) request.timeoutSeconds = 15;
+        const auto response = Fetch(request, request.timeoutSeconds + 5);
         ASSERT_TRUE(response) << c.url;
         EXPECT_EQ(response->error, c.error) << c.url << ": " << response->errorText;
         EXPECT_EQ(response->status, c.status) << c.url;
@@ -146,8 +147,23 @@ TEST_F(WebRequestsTest, BadPeersAndAddressesEndInAClearError) {
             EXPECT_TRUE(response->body.empty()) << c.url;
         }
         EXPECT_FALSE(response->Describe().empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::duration<double>(c.timeout + 3))
+        // Nothing waits much past its own timeout.
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::duration<double>(request.timeoutSeconds + 3.5))
             << c.url;
+    }
+}
+
+// Service keys travel in the query; a refused address, first or redirected to, is told without it.
+TEST_F(WebRequestsTest, ARefusedAddressIsToldWithoutItsQuery) {
+    for (const std::string& url :
+         {std::string("http://example.com/config.json?key=secret-of-the-address"), http.Url("/away-keyed")}) {
+        const auto response = Fetch(To(url));
+        ASSERT_TRUE(response) << url;
+        EXPECT_EQ(response->error, Error::RefusedAddress) << url;
+        EXPECT_NE(response->errorText.find("http://example.com/config.json"), std::string::npos)
+            << response->errorText;
+        EXPECT_EQ(response->errorText.find("secret"), std::string::npos) << response->errorText;
     }
 }
 

@@ -22,10 +22,15 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// Drops a leading "+", which from_chars does not take; "+-5" keeps its "+" and so stays unparsable.
+std::string_view WithoutPlus(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    return text;
+}
+
 // A decimal integer with an optional sign and blanks around it; none for anything else or an overflow.
 std::optional<int> ParseInt(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    text = WithoutPlus(TrimBlanks(text));
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -34,8 +39,7 @@ std::optional<int> ParseInt(std::string_view text) {
 
 // A finite decimal fraction with an optional sign and blanks around it.
 std::optional<double> ParseDouble(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    text = WithoutPlus(TrimBlanks(text));
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))

@@ -31,7 +31,8 @@ ValueResult<double> ConfigValue::DoubleValue() const {
         number.remove_prefix(1);
     while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())))
         number.remove_suffix(1);
-    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    // One sign at most: "+-1" is no number.
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-') number.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))

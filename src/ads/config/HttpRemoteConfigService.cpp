@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/net/WebRequests.h"
 #include "engine/resources/Resources.h"
 #include "platform/core/PzLog.h"
@@ -92,7 +93,7 @@ void HttpRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration,
 void HttpRemoteConfigService::OnAnswer(const engine::WebResponse& response,
                                        const std::function<void(TaskState)>& done) {
     fetching_ = false;
-    const std::string where = url_.substr(0, url_.find('?'));  // keys travel in the query
+    const std::string where = engine::UrlPolicy::ForLog(url_);
     if (response.error == engine::WebResponse::Error::None && response.status == 429) {
         info_.throttledEndTime = Now() + ThrottleSeconds(response.Header("retry-after"));
         PzLog::Warning("remote config: " + where + " throttles fetches (HTTP 429)");

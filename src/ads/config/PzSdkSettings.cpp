@@ -5,6 +5,7 @@
 #include "ads/config/RemoteConfigMode.h"
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/resources/Resources.h"
 #include "platform/core/PzLog.h"
 
@@ -20,11 +21,6 @@ void Read(const nlohmann::json& document, const char* key, T& field) {
     } else {
         if (it->is_string()) field = it->get<std::string>();
     }
-}
-
-// An address as logged: without its query, where service keys travel.
-std::string WithoutQuery(const std::string& url) {
-    return url.substr(0, url.find('?'));
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ void PzSdkSettings::Apply() const {
         "Settings: remoteConfigMode {}, isDebugLogEnable {}, isInfoLogEnable {}, isWarringLogEnable {}, "
         "isExceptionLogEnable {}, remoteSettingsUrl \"{}\", firebaseRemoteConfigUrl \"{}\", umengAppKey {}",
         int(remoteConfigMode), isDebugLogEnable, isInfoLogEnable, isWarringLogEnable, isExceptionLogEnable,
-        WithoutQuery(remoteSettingsUrl), WithoutQuery(firebaseRemoteConfigUrl),
+        engine::UrlPolicy::ForLog(remoteSettingsUrl), engine::UrlPolicy::ForLog(firebaseRemoteConfigUrl),
         umengAppKey.empty() ? "unset" : "set"));
     RemoteConfigMode::Set(remoteConfigMode);
     PzLog::SetLogType(LogMask());

@@ -5,17 +5,10 @@
 #include "engine/App.h"
 #include "engine/JsonSafe.h"
 #include "engine/Log.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/net/WebRequests.h"
 
 namespace engine {
-namespace {
-
-// An address as logged: without its query, where service keys travel.
-std::string WithoutQuery(const std::string& url) {
-    return url.substr(0, url.find('?'));
-}
-
-}  // namespace
 
 RemoteSettings::RemoteSettings(App& app) : app_(app), url_(app.options().remoteSettingsUrl) {}
 
@@ -35,13 +28,14 @@ void RemoteSettings::ForceUpdate() {
 void RemoteSettings::OnFetched(const std::string& url, const WebResponse& response) {
     fetching_ = false;
     if (!response.ok()) {
-        Log::Warning("remote settings: no settings from " + WithoutQuery(url) + ": " + response.Describe());
+        Log::Warning("remote settings: no settings from " + UrlPolicy::ForLog(url) + ": " +
+                     response.Describe());
         return;
     }
     std::string why;
     auto values = ParseDocument(response.body, why);
     if (!values) {
-        Log::Warning("remote settings: refused the document from " + WithoutQuery(url) + ": " + why);
+        Log::Warning("remote settings: refused the document from " + UrlPolicy::ForLog(url) + ": " + why);
         return;
     }
     if (*values == values_) return;

@@ -10,6 +10,8 @@ class UrlPolicy {
   public:
     // True when `url` may be fetched; otherwise `why` says what is wrong with it.
     [[nodiscard]] static bool Allowed(const std::string& url, std::string& why);
+    // The address as it may be logged: without its query, where service keys travel.
+    [[nodiscard]] static std::string ForLog(const std::string& url) { return url.substr(0, url.find('?')); }
 };
 
 }  // namespace engine

@@ -197,7 +197,7 @@ WebResponse WebRequests::Perform(const WebRequest& request, const std::atomic<bo
     std::string why;
     if (!UrlPolicy::Allowed(request.url, why)) {
         response.error = WebResponse::Error::RefusedAddress;
-        response.errorText = "refused " + request.url + ": " + why;
+        response.errorText = "refused " + UrlPolicy::ForLog(request.url) + ": " + why;
         return response;
     }
     CURL* curl = curl_easy_init();
@@ -232,7 +232,7 @@ WebResponse WebRequests::Perform(const WebRequest& request, const std::atomic<bo
         }
         if (!UrlPolicy::Allowed(nextUrl, why)) {
             response.error = WebResponse::Error::RefusedAddress;
-            response.errorText = "refused the redirect to " + nextUrl + ": " + why;
+            response.errorText = "refused the redirect to " + UrlPolicy::ForLog(nextUrl) + ": " + why;
             response.body.clear();
             break;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/config/DefaultConfig.h"
+#include "ads/config/FirebaseRemoteConfig.h"
 #include "ads/config/RemoteConfigMode.h"
 #include "engine/App.h"
 #include "platform/core/LogLines.h"
@@ -79,7 +80,7 @@ TEST(OptionStringTest, ParserParamsKeepsOnlyPiecesOfExactlyTwoParts) {
 
 TEST(OptionStringTest, TypedOptionsFallBackToTheirDefault) {
     const OptionDict opts =
-        AdConfig::ParserParams2Dict("n= -12 ;plus=+7;big=99999999999;x=1x;f=2.5;s=text;e=");
+        AdConfig::ParserParams2Dict("n= -12 ;plus=+7;big=99999999999;x=1x;f=2.5;s=text;e=;two=+-3;lone=+");
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "n", 0), -12);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "plus", 0), 7);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "big", 4), 4);
@@ -87,6 +88,9 @@ TEST(OptionStringTest, TypedOptionsFallBackToTheirDefault) {
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "f", 6), 6);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "e", 8), 8);
     EXPECT_EQ(AdConfig::GetOptAsInt(opts, "missing", 9), 9);
+    EXPECT_EQ(AdConfig::GetOptAsInt(opts, "two", 10), 10);  // one sign at most
+    EXPECT_EQ(AdConfig::GetOptAsInt(opts, "lone", 11), 11);
+    EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "two", 12), 12.0);
     EXPECT_EQ(AdConfig::GetOptAsInt(nullptr, "n", 3), 3);
     EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "f", 0), 2.5);
     EXPECT_DOUBLE_EQ(AdConfig::GetOptAsDoublt(opts, "s", 1), 1.0);
@@ -286,4 +290,11 @@ TEST(ShippedTableTest, TheGameShipsAdsOnEveryThirdGameWithRewardedVideosAndRatin
     EXPECT_FALSE(config.IsMediationOpen());
     for (const char* key : {"banner_opts", "full_opts", "video_opts", "admob_ids", "openad_id", "own_opts"})
         EXPECT_FALSE(config.GetOpts(key).empty()) << key;
+    // The notes at the top of the table must stay notes: a note line with two commas becomes an entry,
+    // of this table and of the Firebase defaults built from it.
+    pz::DefaultConfig table;
+    table.Init();
+    for (const auto& [key, value] : table.defaultParams) EXPECT_FALSE(key.starts_with("#")) << key;
+    for (const auto& [key, value] : pz::FirebaseRemoteConfig::LoadDefaults())
+        EXPECT_FALSE(key.starts_with("#")) << key;
 }

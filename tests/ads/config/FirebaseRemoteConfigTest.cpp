@@ -186,3 +186,30 @@ TEST(FirebaseDefaultsTest, TheFirstLineOfAKeyWinsAndEmptyValuesAreLeftOut) {
     EXPECT_EQ(defaults, (pz::RemoteConfigService::Map{{"k", "first"}}));
     EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "LoadDefaults default line : 3 is empty!"));
 }
+
+TEST(ConfigValueTest, TypedReadsTakeOneSignAndTheUsualSpellingsAndFailOnTheRest) {
+    const struct {
+        const char* text;
+        bool numberOk;
+        double number;
+    } numbers[] = {
+        {"0.25", true, 0.25}, {" -2 ", true, -2}, {"+3", true, 3},  {"1e3", true, 1000}, {"+-1", false, 0},
+        {"1e400", false, 0},  {"nan", false, 0},  {"2x", false, 0}, {"", false, 0},      {"+", false, 0},
+    };
+    for (const auto& c : numbers) {
+        const auto read = pz::ConfigValue{c.text}.DoubleValue();
+        EXPECT_EQ(read.ok(), c.numberOk) << c.text;
+        if (c.numberOk) EXPECT_DOUBLE_EQ(read.value, c.number) << c.text;
+    }
+    const struct {
+        const char* text;
+        bool ok;
+        bool value;
+    } flags[] = {{"TRUE", true, true}, {"on", true, true},  {"0", true, false},
+                 {"", true, false},    {"2", false, false}, {"maybe", false, false}};
+    for (const auto& c : flags) {
+        const auto read = pz::ConfigValue{c.text}.BooleanValue();
+        EXPECT_EQ(read.ok(), c.ok) << c.text;
+        EXPECT_EQ(read.value, c.value) << c.text;
+    }
+}
