@@ -205,8 +205,6 @@ void UIControl::ShowTipNoMoreMove(bool canUse, bool playAni, bool canRewind, boo
                 }
             });
 }
-// The arguments of the theme pop-ups belong to their own dialog types, which come with those screens;
-// until then their templates do not exist and the launchers show nothing.
 void UIControl::ShowTipGame(bool playAni) {
     ShowTip(uiTipGame, "UITipGame", playAni);
 }

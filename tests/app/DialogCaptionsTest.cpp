@@ -19,6 +19,7 @@
 #include "screens/UIControl.h"
 #include "screens/dialogs/PzAdBreak.h"
 #include "screens/dialogs/PzView.h"
+#include "screens/dialogs/UITipThemeAbout.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -44,6 +45,11 @@ const std::vector<PopUp> kPopUps = {
     {"UITipGetGift", [](screens::UIControl& r) { r.ShowTipGetGift(50, nullptr, false); }},
     {"UITipGetCoins", [](screens::UIControl& r) { r.ShowTipGetCoins(false); }},
     {"UITipVideoOpen", [](screens::UIControl& r) { r.ShowTipVideoOpen(false); }},
+    {"UITipTheme", [](screens::UIControl& r) { r.ShowTipTheme(false); }},
+    {"UITipNewSkin", [](screens::UIControl& r) { r.ShowTipNewSkin(43, false); }},
+    {"UITipNewSkinVideoGet", [](screens::UIControl& r) { r.ShowTipNewSkinVideoGet(43, {}, false); }},
+    {"UITipThemeAbout", [](screens::UIControl& r) { r.ShowTipThemeAbout(42, false); }},
+    {"UITipVideoUnavailable", [](screens::UIControl& r) { r.ShowTipVideoUnavailable(false); }},
     {"PzQuitWindow", [](screens::UIControl& r) { r.ShowQuitWindow(); }},
     {"PzAdBreak",
      [](screens::UIControl& r) {
@@ -110,6 +116,21 @@ bool HasEveryGlyph(engine::FontChain& fonts, const engine::Text& text, const std
     return missing.empty();
 }
 
+// `words` on `text`: every glyph in a shipped font, inside the text's box, not shrunk past reading.
+void ExpectReadableInItsBox(GameOnPhone& game, engine::FontChain& fonts, engine::Text& text,
+                            const std::string& words) {
+    EXPECT_TRUE(HasEveryGlyph(fonts, text, words)) << "a glyph no shipped font has";
+    text.SetText(words);
+    const auto fit = game.renderer->FitText(text);
+    ASSERT_TRUE(fit);
+    const engine::Rect box = WorldRect(text.node(), text.node().rect());
+    EXPECT_LE(float(fit->width), box.width + 1) << "overflows its box";
+    EXPECT_LE(float(fit->height), box.height + 1) << "overflows its box";
+    const int designed = text.bestFit ? text.maxSize : text.fontSize;
+    EXPECT_GE(float(fit->pixelSize), kReadableShare * float(designed) * fit->scale)
+        << "shrunk to " << fit->pixelSize << " px";
+}
+
 TEST(DialogCaptions, EveryCaptionOfEveryPopUpIsTranslatedAndFitsItsBoxInEveryLanguage) {
     for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
@@ -134,20 +155,38 @@ TEST(DialogCaptions, EveryCaptionOfEveryPopUpIsTranslatedAndFitsItsBoxInEveryLan
                     const std::string words = table.GetTermTranslation(key, *table.LanguageColumn(language));
                     SCOPED_TRACE(key + " " + language + ": " + words);
                     ASSERT_FALSE(words.empty()) << "untranslated";
-                    EXPECT_TRUE(HasEveryGlyph(fonts, *text, words)) << "a glyph no shipped font has";
-                    text->SetText(words);
-                    const auto fit = game.renderer->FitText(*text);
-                    ASSERT_TRUE(fit);
-                    const engine::Rect box = WorldRect(text->node(), text->node().rect());
-                    EXPECT_LE(float(fit->width), box.width + 1) << "overflows its box";
-                    EXPECT_LE(float(fit->height), box.height + 1) << "overflows its box";
-                    const int designed = text->bestFit ? text->maxSize : text->fontSize;
-                    EXPECT_GE(float(fit->pixelSize), kReadableShare * float(designed) * fit->scale)
-                        << "shrunk to " << fit->pixelSize << " px";
+                    ExpectReadableInItsBox(game, fonts, *text, words);
                 }
             if (auto* view = dialog->GetComponent<screens::PzView>()) view->Close(false);
             game.app->Advance(0.2);
         }
+    }
+}
+
+// The daily-theme notice writes its text itself, from one of two sentences with the count put in:
+// the longest counts it can show (15 wins still needed today, 7 days away) fit in every language.
+TEST(DialogCaptions, TheDailyThemeNoticeFitsItsDaysAndWinsInEveryLanguage) {
+    for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        GameOnPhone game(width, height);
+        engine::Localization table;
+        engine::FontChain fonts(game.app->generatedDir() / "Fonts");
+        engine::Node* dialog =
+            game.Open({"UITipThemeAbout", [](screens::UIControl& r) { r.ShowTipThemeAbout(41, false); }});
+        ASSERT_NE(dialog, nullptr);
+        auto* about = dialog->GetComponent<screens::UITipThemeAbout>();
+        ASSERT_NE(about, nullptr);
+        engine::Text* text = about->textDaily.Get();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "Win 5 more game(s) today to get this theme as a gift");
+        for (const auto& [key, count] : {std::pair{screens::UITipThemeAbout::WINS_KEY, 15},
+                                         std::pair{screens::UITipThemeAbout::DAYS_KEY, 7}})
+            for (const std::string& language : kLanguages) {
+                const std::string sentence = table.GetTermTranslation(key, *table.LanguageColumn(language));
+                SCOPED_TRACE(std::string(key) + " " + language + ": " + sentence);
+                ASSERT_NE(sentence.find('1'), std::string::npos) << "no place for the count";
+                ExpectReadableInItsBox(game, fonts, *text, screens::UITipThemeAbout::Fill(sentence, count));
+            }
     }
 }
 

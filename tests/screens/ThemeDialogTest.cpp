@@ -126,6 +126,45 @@ TEST(ThemeDialog, AFreshInstallListsFortyThemesInOrderWithTheirUnlockCaptions) {
     EXPECT_TRUE(theme->mScrollList.Get()->vertical) << "scrolling is unlocked once shown";
 }
 
+// Themes owned before this launch (here daily theme 41 and video theme 9) leave the daily queue and the
+// video list and take the third price; the card faces follow the theme's kind.
+TEST(ThemeTables, ThemesOwnedAtStartLeaveTheQueueAndTheVideoListAndTakeTheThirdPrice) {
+    ThemeWorld world;
+    world.Store(data::DataSetting::SaveName, Settings(0, "[0,40,8]"));
+    LogLines log;
+    world.Start();
+    const screens::UIControl& router = world.router();
+    EXPECT_EQ(log.Count("dailyThemeList.Count 19"), 1);
+    std::vector<int> queue(std::begin(kDailyQueue) + 1, std::end(kDailyQueue));
+    EXPECT_EQ(router.GetDailyThemeList(), queue);
+    std::vector<int> video;
+    for (int number = 2; number <= 44; ++number)
+        if (!InQueue(number) && number != 9) video.push_back(number);
+    EXPECT_EQ(router.GetLoginThemeList(), video) << "ascending, without the owned theme";
+    EXPECT_EQ(router.GetUselessThemeList(), (std::vector<int>{12, 13, 14, 15}));
+    for (int number = 1; number <= 44; ++number) {
+        SCOPED_TRACE(number);
+        const int expected = number == 1 || number == 41 || number == 9 ? 3 : InQueue(number) ? 1 : 2;
+        EXPECT_EQ(router.GetCostByRank(number - 1), expected);
+        const std::vector<int>& entry = router.GetThemeList()[std::size_t(number - 1)];
+        const bool pictureCourts = number <= 5 || (number >= 11 && number <= 15);
+        EXPECT_EQ(entry, (std::vector<int>{pictureCourts ? 1 : 2, number, number}));
+    }
+    EXPECT_EQ(router.GetCostByRank(-1), 3);
+    EXPECT_EQ(router.GetCostByRank(44), 3);
+
+    // Theme 5 draws pictures on the court cards, theme 6 plain ones.
+    for (auto [number, style] : {std::pair{5, 2}, std::pair{6, 1}}) {
+        data::DataSetting::Instance()->SetTheme(number - 1);
+        world.router().uiGame.Get()->SetCardSkin();
+        EXPECT_EQ(table::ShareData::Get().cards.front()->Style, style) << number;
+    }
+
+    world.router().SetNewTheme();
+    EXPECT_EQ(data::DataSetting::Instance()->GetNewThemeList(),
+              (std::vector<int>{35, 36, 37, 38, 39, 40, 41, 42, 43}));
+}
+
 TEST(ThemeDialog, UsingAnOwnedThemeChangesTheTableAtOnceIsStoredAndReportedOnClose) {
     ThemeWorld world;
     world.Store(data::DataSetting::SaveName, Settings(0, "[0,8]"));
