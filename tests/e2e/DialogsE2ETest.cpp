@@ -270,6 +270,8 @@ TEST_F(DialogsE2E, NotNumbersInTheStatisticsRecordShowFreshStatistics) {
               0);
     const auto stats = session.Dump("stats");
     EXPECT_TRUE(session.LogContains("InitData exception = "));
+    EXPECT_TRUE(session.LogContains(R"(InitData exception = malformed field Allplaytimes: "many")"))
+        << "the log says which value was set aside";
     EXPECT_EQ(TextEnding(stats, "/AllGamePlayed"), "0");
     EXPECT_EQ(TextEnding(stats, "/Mode1WinRatio"), "0%");
 }
