@@ -119,6 +119,59 @@ TEST_F(DialogsE2E, TheMenuWithoutAGameInPlayRecordsNoLossAndReplayIsDisabled) {
     EXPECT_EQ(Statistics().value("Allplaytimes", 0), 0);
 }
 
+// Each pile's card ids, bottom to top, with the face-up ones marked.
+std::vector<std::vector<std::pair<int, bool>>> Deal(const nlohmann::json& dump) {
+    std::vector<std::vector<std::pair<int, bool>>> piles;
+    for (const auto& pile : dump["piles"]) {
+        auto& cards = piles.emplace_back();
+        for (const auto& card : pile["cards"]) cards.emplace_back(card["id"], card["up"]);
+    }
+    return piles;
+}
+
+bool Has(const nlohmann::json& list, const std::string& entry) {
+    for (const auto& item : list)
+        if (item == entry) return true;
+    return false;
+}
+
+TEST_F(DialogsE2E, TheMenuInAGameReplaysTheDealOpensTheCalendarAndBadgesTodayUntilItIsFinished) {
+    const std::string badge = kMenu + "BtnDaily/mDailyTip/textDailyTipNum";
+    ASSERT_EQ(
+        session.Run({kLoaded, "dump dealt", "tap-pile " + std::to_string(SavedGame::kStock), kShown,
+                     kOpenMenu, kShown, "dump menu", Click(kMenu + "btnReplay"), kLoaded, "dump replayed",
+                     kOpenMenu, kShown, Click(kMenu + "BtnDaily"), kShown, "dump daily", PrefsLine()}),
+        0);
+    const auto dealt = session.Dump("dealt"), menu = session.Dump("menu"),
+               replayed = session.Dump("replayed");
+    EXPECT_TRUE(Has(menu["buttons"], kMenu + "btnReplay")) << "a game is in play";
+    EXPECT_TRUE(menu["texts"].contains(badge)) << "today's challenge is not played yet";
+    EXPECT_EQ(menu["texts"].value(kMenu + "btnReplay/Label", ""), "Replay") << "in the others' case";
+    EXPECT_EQ(replayed["levelCode"], dealt["levelCode"]);
+    EXPECT_EQ(replayed["step"], 0);
+    EXPECT_EQ(Deal(replayed), Deal(dealt)) << "the same cards in the same places";
+    EXPECT_EQ(Statistics().value("Allplaytimes", 0), 0) << "a replay is no lost game";
+    const auto daily = session.Dump("daily");
+    EXPECT_TRUE(IsOpen(daily, "UITipDaily"));
+    EXPECT_FALSE(IsOpen(daily, "UITipGame"));
+
+    // Today finished: no badge.
+    auto calendar = nlohmann::json::parse(session.Dump("prefs").value("DataGameDailySave", std::string("{}")),
+                                          nullptr, false);
+    int finished = 0;
+    for (auto& month : calendar["monthList"])
+        for (auto& day : month["dayList"])
+            if (day["year"] == 2026 && day["month"] == 3 && day["day"] == 2) {
+                day["dayState"] = 2;
+                ++finished;
+            }
+    ASSERT_EQ(finished, 1) << "today is in the calendar";
+    SolitaireSession again{GameBinary(), dir.path() / "data"};
+    again.SetPref("DataGameDailySave", calendar.dump());
+    ASSERT_EQ(again.Run({kRestored, kOpenMenu, kShown, "dump menu"}), 0);
+    EXPECT_FALSE(again.Dump("menu")["texts"].contains(badge));
+}
+
 TEST_F(DialogsE2E, SwitchingTheHandMirrorsTheTable) {
     ASSERT_EQ(
         session.Run({kLoaded, "dump right", kOpenOptions, kShown, kToggleHand, "wait 0.3", "dump left"}), 0);
