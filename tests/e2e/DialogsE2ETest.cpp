@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,17 @@ TEST_F(DialogsE2E, TheMenuInAGameReplaysTheDealOpensTheCalendarAndBadgesTodayUnt
     again.SetPref("DataGameDailySave", calendar.dump());
     ASSERT_EQ(again.Run({kRestored, kOpenMenu, kShown, "dump menu"}), 0);
     EXPECT_FALSE(again.Dump("menu")["texts"].contains(badge));
+}
+
+TEST_F(DialogsE2E, TheLanguageListOpensSilentlyAndClicksOnlyForThePlayersChoice) {
+    ASSERT_EQ(session.Run({kLoaded, kOpenOptions, kShown, Click(kOptions + "ShowLanguage"), kShown,
+                           "dump list", Click(kLanguages + "ClickToggleRussian"), "frames 2"}),
+              0);
+    EXPECT_TRUE(IsOpen(session.Dump("list"), "UITipLanguage"));
+    EXPECT_FALSE(IsOpen(session.Dump("list"), "UITipOption")) << "the options closed on the way";
+    EXPECT_EQ(session.LogCount(kClick), 3) << "the options button, the language button, then Russian";
+    EXPECT_TRUE(session.LogContains("DataSetting.Instance.GetLanguage ()  Engilsh"));
+    EXPECT_TRUE(session.LogContains("DataSetting.Instance.GetLanguage ()  Russian"));
 }
 
 TEST_F(DialogsE2E, SwitchingTheHandMirrorsTheTable) {
@@ -368,6 +380,51 @@ TEST_F(DialogsE2E, TheOfferWithoutALoadedVideoHasNoVideoAndItsNewGameDealsAgain)
     EXPECT_EQ(dealt["step"], 0);
     EXPECT_EQ(Table{dealt}.Count(SavedGame::kStock), 24u) << "a fresh deal";
     EXPECT_TRUE(session.LogContains("ShowSmartInterstitial "));
+}
+
+// The analytics events of one provider's journal, names only, in order.
+std::vector<std::string> Events(const std::filesystem::path& journal) {
+    std::vector<std::string> names;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) names.push_back(event.value("event", std::string()));
+    }
+    return names;
+}
+
+TEST_F(DialogsE2E, TheOffersVideoReportsItsClickAndTheVideosStepsAndEachOtherButtonItsOwnEvent) {
+    StuckTable().StoreIn(session);
+    session.AddArguments({"--ads-sim", "fill=1,latency=0.2"});
+    // The packaged configuration starts the ads after ten seconds; the video then loads.
+    ASSERT_EQ(session.Run({"wait 11", "settle", "wait 1", "settle", Click(kBar + "BtnHint"), kShown,
+                           Click(kOffer + "videoGetButton"), "frames 2", "settle", "ad watch", "ad close",
+                           "wait 4", "dump watched"}),
+              0)
+        << session.Log();
+    EXPECT_FALSE(IsOpen(session.Dump("watched"), "UITipNoMoreMoveVideoGet"));
+    SolitaireSession cancelled{GameBinary(), dir.path() / "cancelled"};
+    StuckTable().StoreIn(cancelled);
+    ASSERT_EQ(cancelled.Run({kRestored, Click(kBar + "BtnHint"), kShown, Click(kOffer + "Header/closeButton"),
+                             kShown, "dump closed", Click(kBar + "BtnHint"), kShown,
+                             Click(kOffer + "newGameButton"), kLoaded}),
+              0);
+    EXPECT_FALSE(IsOpen(cancelled.Dump("closed"), "UITipNoMoreMoveVideoGet"));
+
+    auto sequence = [](const std::vector<std::string>& all, const std::string& prefix) {
+        std::vector<std::string> picked;
+        for (const auto& name : all)
+            if (name.starts_with(prefix)) picked.push_back(name);
+        return picked;
+    };
+    const auto watched = Events(dir.path() / "data" / "analytics" / "gameanalytics.jsonl");
+    EXPECT_EQ(sequence(watched, "NoMoreMove:"), std::vector<std::string>{"NoMoreMove:VideoMagicWand"});
+    EXPECT_EQ(sequence(watched, "RVMagicWand:"),
+              (std::vector<std::string>{"RVMagicWand:Watch", "RVMagicWand:Finished"}));
+    const auto other = Events(dir.path() / "cancelled" / "analytics" / "gameanalytics.jsonl");
+    EXPECT_EQ(sequence(other, "NoMoreMove:"), std::vector<std::string>{"NoMoreMove:NewGame"})
+        << "cancel reports nothing";
+    EXPECT_TRUE(sequence(other, "RVMagicWand:").empty());
 }
 
 TEST_F(DialogsE2E, TheBackKeyOpensTheQuitWindowWhoseExitSendsTheGameToTheBackground) {
