@@ -248,6 +248,17 @@ TEST_F(DialogsE2E, StatisticsOfAFreshInstallReadNoBests) {
     }
 }
 
+// The analytics events of one provider's journal, names only, in order.
+std::vector<std::string> Events(const std::filesystem::path& journal) {
+    std::vector<std::string> names;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) names.push_back(event.value("event", std::string()));
+    }
+    return names;
+}
+
 // Ace to 9 of each suit home, King-Queen-Jack face up on the first four columns, the ten of spades on
 // the waste and the other tens in the stock: auto-complete wins it in draw three.
 SavedGame NearlyWonDrawThree() {
@@ -297,6 +308,25 @@ TEST_F(DialogsE2E, ADrawThreeWinCountsInItsColumnAndAllAndTheResetClearsThem) {
     EXPECT_EQ(TextEnding(reset, "/Mode2GameWon"), "0");
     EXPECT_EQ(TextEnding(reset, "/Mode2BestTime"), "--:--");
     EXPECT_EQ(TextEnding(reset, "/AllWinRatio"), "0%");
+}
+
+// Only a game left in play is a lost game: after a win the menu's new game reports no loss.
+TEST_F(DialogsE2E, ANewGameFromTheMenuAfterAWinReportsNoLostGame) {
+    NearlyWonDrawThree().StoreIn(session);
+    ASSERT_EQ(session.Run({kRestored, Click("UIControl/Canvas/UIGame/BtnAutoPlay"), "wait 4",
+                           Click("UIControl/CanvasFloat/UITipWin/Fit/mBox/BtnClose"), "wait 1", kOpenMenu,
+                           kShown, Click(kMenu + "BtnPlay"), kLoaded, "dump next", PrefsLine()}),
+              0)
+        << session.Log();
+    EXPECT_EQ(session.Dump("next")["state"], 2) << "the new game is dealt";
+    std::vector<std::string> firstGame;
+    for (const auto& name : Events(dir.path() / "data" / "analytics" / "gameanalytics.jsonl"))
+        if (name.starts_with("FirstGame:") || name.starts_with("SecondGame:")) firstGame.push_back(name);
+    EXPECT_EQ(firstGame, std::vector<std::string>{"FirstGame:win"});
+    const auto statistics = Statistics();
+    EXPECT_EQ(statistics["playtimes"], 1);
+    EXPECT_EQ(statistics["Allplaytimes"], 1);
+    EXPECT_EQ(statistics["Allwintimes"], 1);
 }
 
 TEST_F(DialogsE2E, DamagedStatisticsShowSaneTextAndAreLogged) {
@@ -380,17 +410,6 @@ TEST_F(DialogsE2E, TheOfferWithoutALoadedVideoHasNoVideoAndItsNewGameDealsAgain)
     EXPECT_EQ(dealt["step"], 0);
     EXPECT_EQ(Table{dealt}.Count(SavedGame::kStock), 24u) << "a fresh deal";
     EXPECT_TRUE(session.LogContains("ShowSmartInterstitial "));
-}
-
-// The analytics events of one provider's journal, names only, in order.
-std::vector<std::string> Events(const std::filesystem::path& journal) {
-    std::vector<std::string> names;
-    std::ifstream in(journal);
-    for (std::string line; std::getline(in, line);) {
-        const auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_object()) names.push_back(event.value("event", std::string()));
-    }
-    return names;
 }
 
 TEST_F(DialogsE2E, TheOffersVideoReportsItsClickAndTheVideosStepsAndEachOtherButtonItsOwnEvent) {
