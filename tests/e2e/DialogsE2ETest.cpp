@@ -82,6 +82,32 @@ TEST_F(DialogsE2E, OptionsOnAFreshInstallOpenSilentlyAndOnlyTheSwitchFromSoundOn
     EXPECT_TRUE(again.LogContains("ToggleSound is True"));
 }
 
+// Settings unlike the template's switches: opening sets each switch once, silently, and stores the
+// same values again; the left-handed table stays mirrored and the draw-one game in play gets no notice.
+TEST_F(DialogsE2E, OptionsOverStoredSettingsUnlikeTheTemplateOpenSilentlyAndKeepThem) {
+    ASSERT_EQ(session.Run({kLoaded, "quit"}), 0) << "a draw-one game in play";
+    SolitaireSession again{GameBinary(), dir.path() / "data"};
+    const std::string stored = R"({"sound":true,"music":true,"cardnum":false,"handtype":true})";
+    again.SetPref("DataSettingSave", stored);
+    ASSERT_EQ(again.Run({kRestored, "dump before", kOpenOptions, kShown, "dump after",
+                         "prefs " + again.File("prefs.json").string()}),
+              0);
+    EXPECT_EQ(again.LogCount(kClick), 1) << "only the options button";
+    EXPECT_EQ(again.LogCount(kNotice), 0);
+    for (const char* line : {"ToggleMusic is True", "ToggleCardNum is False", "ToggleHandType is True"})
+        EXPECT_EQ(again.LogCount(line), 1) << line;
+    const auto settings =
+        nlohmann::json::parse(again.Dump("prefs").value("DataSettingSave", "{}"), nullptr, false);
+    EXPECT_EQ(settings["music"], true);
+    EXPECT_EQ(settings["cardnum"], false);
+    EXPECT_EQ(settings["handtype"], true);
+    const auto before = again.Dump("before"), after = again.Dump("after");
+    EXPECT_EQ(after["diffculty"], 1) << "the game in play still draws one";
+    const float stockX = after["piles"][std::size_t(SavedGame::kStock)]["x"];
+    EXPECT_LT(stockX, 0) << "the stock stays on the left";
+    EXPECT_FLOAT_EQ(stockX, float(before["piles"][std::size_t(SavedGame::kStock)]["x"]));
+}
+
 TEST_F(DialogsE2E, DrawThreeDuringADrawOneGameShowsTheNoticeOnceAndTheNextGameDrawsThree) {
     ASSERT_EQ(
         session.Run({kLoaded, "dump first", kOpenOptions, kShown, kToggleCardNum, "wait 0.3", "dump notice",
