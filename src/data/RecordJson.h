@@ -110,6 +110,26 @@ class Reader {
 
 namespace data::record_json {
 
+// How much of a stored value a log line quotes.
+inline constexpr std::size_t kQuotedValueMax = 80;
+
+// Names the first field of `doc` that cannot be read even on its own, with the value stored there,
+// so the log says what was set aside. Only fields the record knows can fail, so a name is never
+// the outside world's; the value is quoted in ASCII and cut short.
+template <class T>
+std::string MalformedField(const Json& doc) {
+    for (const auto& [key, value] : doc.items()) {
+        Json alone = Json::object();
+        alone[key] = value;
+        T fresh{};
+        if (ReadJson(alone, fresh)) continue;
+        std::string quoted = value.dump(-1, ' ', true, Json::error_handler_t::replace);
+        if (quoted.size() > kQuotedValueMax) quoted = quoted.substr(0, kQuotedValueMax) + "...";
+        return "malformed field " + key + ": " + quoted;
+    }
+    return "malformed field";
+}
+
 // Parses a stored record over `record` (which holds its defaults). False with `error` set when the
 // text is not JSON or a field is malformed; `record` is then unspecified.
 template <class T>
@@ -121,7 +141,7 @@ bool ParseRecord(std::string_view text, T& record, std::string& error) {
         return false;
     }
     if (!ReadJson(*doc, record)) {
-        error = "malformed field";
+        error = MalformedField<T>(*doc);
         return false;
     }
     return true;

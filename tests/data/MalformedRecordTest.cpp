@@ -7,7 +7,9 @@
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
+#include "data/DataStatisticsSave.h"
 #include "data/PlayerWorld.h"
+#include "data/RecordJson.h"
 
 using data_test::Date;
 using data_test::LogLines;
@@ -92,3 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"PlayingWrongFlips", "DataGamePlayingSave", R"({"savedCardFlip":[[1,0]]})",
                       "DataGameUser: unreadable record", FreshUser}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+// The log line of a record set aside names the field and quotes what was stored there, cut short.
+TEST(MalformedRecordLog, NamesTheFieldAndQuotesItsValue) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string longValue(500, 'x');
+    const Case cases[] = {
+        {R"({"playtimes":3,"Allplaytimes":"many"})", R"(malformed field Allplaytimes: "many")"},
+        {R"({"Mode1winratio":"NaN"})", R"(malformed field Mode1winratio: "NaN")"},
+        {R"({"playtimes":1e300})", "malformed field playtimes: 1e+300"},
+        {R"({"isRated":"да"})", R"(malformed field isRated: "\u0434\u0430")"},
+        {R"({"Allplaytimes":")" + longValue + R"("})",
+         "malformed field Allplaytimes: \"" + std::string(79, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        data::DataStatisticsSave save;
+        std::string error;
+        EXPECT_FALSE(data::record_json::ParseRecord(c.text, save, error));
+        EXPECT_EQ(error, c.error);
+    }
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,32 @@ TEST_F(DialogsE2E, OptionsOnAFreshInstallOpenSilentlyAndOnlyTheSwitchFromSoundOn
     EXPECT_TRUE(again.LogContains("ToggleSound is True"));
 }
 
+// Settings unlike the template's switches: opening sets each switch once, silently, and stores the
+// same values again; the left-handed table stays mirrored and the draw-one game in play gets no notice.
+TEST_F(DialogsE2E, OptionsOverStoredSettingsUnlikeTheTemplateOpenSilentlyAndKeepThem) {
+    ASSERT_EQ(session.Run({kLoaded, "quit"}), 0) << "a draw-one game in play";
+    SolitaireSession again{GameBinary(), dir.path() / "data"};
+    const std::string stored = R"({"sound":true,"music":true,"cardnum":false,"handtype":true})";
+    again.SetPref("DataSettingSave", stored);
+    ASSERT_EQ(again.Run({kRestored, "dump before", kOpenOptions, kShown, "dump after",
+                         "prefs " + again.File("prefs.json").string()}),
+              0);
+    EXPECT_EQ(again.LogCount(kClick), 1) << "only the options button";
+    EXPECT_EQ(again.LogCount(kNotice), 0);
+    for (const char* line : {"ToggleMusic is True", "ToggleCardNum is False", "ToggleHandType is True"})
+        EXPECT_EQ(again.LogCount(line), 1) << line;
+    const auto settings =
+        nlohmann::json::parse(again.Dump("prefs").value("DataSettingSave", "{}"), nullptr, false);
+    EXPECT_EQ(settings["music"], true);
+    EXPECT_EQ(settings["cardnum"], false);
+    EXPECT_EQ(settings["handtype"], true);
+    const auto before = again.Dump("before"), after = again.Dump("after");
+    EXPECT_EQ(after["diffculty"], 1) << "the game in play still draws one";
+    const float stockX = after["piles"][std::size_t(SavedGame::kStock)]["x"];
+    EXPECT_LT(stockX, 0) << "the stock stays on the left";
+    EXPECT_FLOAT_EQ(stockX, float(before["piles"][std::size_t(SavedGame::kStock)]["x"]));
+}
+
 TEST_F(DialogsE2E, DrawThreeDuringADrawOneGameShowsTheNoticeOnceAndTheNextGameDrawsThree) {
     ASSERT_EQ(
         session.Run({kLoaded, "dump first", kOpenOptions, kShown, kToggleCardNum, "wait 0.3", "dump notice",
@@ -117,6 +144,70 @@ TEST_F(DialogsE2E, TheMenuWithoutAGameInPlayRecordsNoLossAndReplayIsDisabled) {
               0);
     EXPECT_EQ(session.Dump("dealt")["state"], 2);
     EXPECT_EQ(Statistics().value("Allplaytimes", 0), 0);
+}
+
+// Each pile's card ids, bottom to top, with the face-up ones marked.
+std::vector<std::vector<std::pair<int, bool>>> Deal(const nlohmann::json& dump) {
+    std::vector<std::vector<std::pair<int, bool>>> piles;
+    for (const auto& pile : dump["piles"]) {
+        auto& cards = piles.emplace_back();
+        for (const auto& card : pile["cards"]) cards.emplace_back(card["id"], card["up"]);
+    }
+    return piles;
+}
+
+bool Has(const nlohmann::json& list, const std::string& entry) {
+    for (const auto& item : list)
+        if (item == entry) return true;
+    return false;
+}
+
+TEST_F(DialogsE2E, TheMenuInAGameReplaysTheDealOpensTheCalendarAndBadgesTodayUntilItIsFinished) {
+    const std::string badge = kMenu + "BtnDaily/mDailyTip/textDailyTipNum";
+    ASSERT_EQ(
+        session.Run({kLoaded, "dump dealt", "tap-pile " + std::to_string(SavedGame::kStock), kShown,
+                     kOpenMenu, kShown, "dump menu", Click(kMenu + "btnReplay"), kLoaded, "dump replayed",
+                     kOpenMenu, kShown, Click(kMenu + "BtnDaily"), kShown, "dump daily", PrefsLine()}),
+        0);
+    const auto dealt = session.Dump("dealt"), menu = session.Dump("menu"),
+               replayed = session.Dump("replayed");
+    EXPECT_TRUE(Has(menu["buttons"], kMenu + "btnReplay")) << "a game is in play";
+    EXPECT_TRUE(menu["texts"].contains(badge)) << "today's challenge is not played yet";
+    EXPECT_EQ(menu["texts"].value(kMenu + "btnReplay/Label", ""), "Replay") << "in the others' case";
+    EXPECT_EQ(replayed["levelCode"], dealt["levelCode"]);
+    EXPECT_EQ(replayed["step"], 0);
+    EXPECT_EQ(Deal(replayed), Deal(dealt)) << "the same cards in the same places";
+    EXPECT_EQ(Statistics().value("Allplaytimes", 0), 0) << "a replay is no lost game";
+    const auto daily = session.Dump("daily");
+    EXPECT_TRUE(IsOpen(daily, "UITipDaily"));
+    EXPECT_FALSE(IsOpen(daily, "UITipGame"));
+
+    // Today finished: no badge.
+    auto calendar = nlohmann::json::parse(session.Dump("prefs").value("DataGameDailySave", std::string("{}")),
+                                          nullptr, false);
+    int finished = 0;
+    for (auto& month : calendar["monthList"])
+        for (auto& day : month["dayList"])
+            if (day["year"] == 2026 && day["month"] == 3 && day["day"] == 2) {
+                day["dayState"] = 2;
+                ++finished;
+            }
+    ASSERT_EQ(finished, 1) << "today is in the calendar";
+    SolitaireSession again{GameBinary(), dir.path() / "data"};
+    again.SetPref("DataGameDailySave", calendar.dump());
+    ASSERT_EQ(again.Run({kRestored, kOpenMenu, kShown, "dump menu"}), 0);
+    EXPECT_FALSE(again.Dump("menu")["texts"].contains(badge));
+}
+
+TEST_F(DialogsE2E, TheLanguageListOpensSilentlyAndClicksOnlyForThePlayersChoice) {
+    ASSERT_EQ(session.Run({kLoaded, kOpenOptions, kShown, Click(kOptions + "ShowLanguage"), kShown,
+                           "dump list", Click(kLanguages + "ClickToggleRussian"), "frames 2"}),
+              0);
+    EXPECT_TRUE(IsOpen(session.Dump("list"), "UITipLanguage"));
+    EXPECT_FALSE(IsOpen(session.Dump("list"), "UITipOption")) << "the options closed on the way";
+    EXPECT_EQ(session.LogCount(kClick), 3) << "the options button, the language button, then Russian";
+    EXPECT_TRUE(session.LogContains("DataSetting.Instance.GetLanguage ()  Engilsh"));
+    EXPECT_TRUE(session.LogContains("DataSetting.Instance.GetLanguage ()  Russian"));
 }
 
 TEST_F(DialogsE2E, SwitchingTheHandMirrorsTheTable) {
@@ -183,6 +274,17 @@ TEST_F(DialogsE2E, StatisticsOfAFreshInstallReadNoBests) {
     }
 }
 
+// The analytics events of one provider's journal, names only, in order.
+std::vector<std::string> Events(const std::filesystem::path& journal) {
+    std::vector<std::string> names;
+    std::ifstream in(journal);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        if (event.is_object()) names.push_back(event.value("event", std::string()));
+    }
+    return names;
+}
+
 // Ace to 9 of each suit home, King-Queen-Jack face up on the first four columns, the ten of spades on
 // the waste and the other tens in the stock: auto-complete wins it in draw three.
 SavedGame NearlyWonDrawThree() {
@@ -234,6 +336,25 @@ TEST_F(DialogsE2E, ADrawThreeWinCountsInItsColumnAndAllAndTheResetClearsThem) {
     EXPECT_EQ(TextEnding(reset, "/AllWinRatio"), "0%");
 }
 
+// Only a game left in play is a lost game: after a win the menu's new game reports no loss.
+TEST_F(DialogsE2E, ANewGameFromTheMenuAfterAWinReportsNoLostGame) {
+    NearlyWonDrawThree().StoreIn(session);
+    ASSERT_EQ(session.Run({kRestored, Click("UIControl/Canvas/UIGame/BtnAutoPlay"), "wait 4",
+                           Click("UIControl/CanvasFloat/UITipWin/Fit/mBox/BtnClose"), "wait 1", kOpenMenu,
+                           kShown, Click(kMenu + "BtnPlay"), kLoaded, "dump next", PrefsLine()}),
+              0)
+        << session.Log();
+    EXPECT_EQ(session.Dump("next")["state"], 2) << "the new game is dealt";
+    std::vector<std::string> firstGame;
+    for (const auto& name : Events(dir.path() / "data" / "analytics" / "gameanalytics.jsonl"))
+        if (name.starts_with("FirstGame:") || name.starts_with("SecondGame:")) firstGame.push_back(name);
+    EXPECT_EQ(firstGame, std::vector<std::string>{"FirstGame:win"});
+    const auto statistics = Statistics();
+    EXPECT_EQ(statistics["playtimes"], 1);
+    EXPECT_EQ(statistics["Allplaytimes"], 1);
+    EXPECT_EQ(statistics["Allwintimes"], 1);
+}
+
 TEST_F(DialogsE2E, DamagedStatisticsShowSaneTextAndAreLogged) {
     session.SetPref("DataStatistics",
                     R"({"Allplaytimes":-5,"Allwintimes":-1,"Allwinratio":7.5,"Allbesttimes":99999,)"
@@ -270,6 +391,8 @@ TEST_F(DialogsE2E, NotNumbersInTheStatisticsRecordShowFreshStatistics) {
               0);
     const auto stats = session.Dump("stats");
     EXPECT_TRUE(session.LogContains("InitData exception = "));
+    EXPECT_TRUE(session.LogContains(R"(InitData exception = malformed field Allplaytimes: "many")"))
+        << "the log says which value was set aside";
     EXPECT_EQ(TextEnding(stats, "/AllGamePlayed"), "0");
     EXPECT_EQ(TextEnding(stats, "/Mode1WinRatio"), "0%");
 }
@@ -313,6 +436,40 @@ TEST_F(DialogsE2E, TheOfferWithoutALoadedVideoHasNoVideoAndItsNewGameDealsAgain)
     EXPECT_EQ(dealt["step"], 0);
     EXPECT_EQ(Table{dealt}.Count(SavedGame::kStock), 24u) << "a fresh deal";
     EXPECT_TRUE(session.LogContains("ShowSmartInterstitial "));
+}
+
+TEST_F(DialogsE2E, TheOffersVideoReportsItsClickAndTheVideosStepsAndEachOtherButtonItsOwnEvent) {
+    StuckTable().StoreIn(session);
+    session.AddArguments({"--ads-sim", "fill=1,latency=0.2"});
+    // The packaged configuration starts the ads after ten seconds; the video then loads.
+    ASSERT_EQ(session.Run({"wait 11", "settle", "wait 1", "settle", Click(kBar + "BtnHint"), kShown,
+                           Click(kOffer + "videoGetButton"), "frames 2", "settle", "ad watch", "ad close",
+                           "wait 4", "dump watched"}),
+              0)
+        << session.Log();
+    EXPECT_FALSE(IsOpen(session.Dump("watched"), "UITipNoMoreMoveVideoGet"));
+    SolitaireSession cancelled{GameBinary(), dir.path() / "cancelled"};
+    StuckTable().StoreIn(cancelled);
+    ASSERT_EQ(cancelled.Run({kRestored, Click(kBar + "BtnHint"), kShown, Click(kOffer + "Header/closeButton"),
+                             kShown, "dump closed", Click(kBar + "BtnHint"), kShown,
+                             Click(kOffer + "newGameButton"), kLoaded}),
+              0);
+    EXPECT_FALSE(IsOpen(cancelled.Dump("closed"), "UITipNoMoreMoveVideoGet"));
+
+    auto sequence = [](const std::vector<std::string>& all, const std::string& prefix) {
+        std::vector<std::string> picked;
+        for (const auto& name : all)
+            if (name.starts_with(prefix)) picked.push_back(name);
+        return picked;
+    };
+    const auto watched = Events(dir.path() / "data" / "analytics" / "gameanalytics.jsonl");
+    EXPECT_EQ(sequence(watched, "NoMoreMove:"), std::vector<std::string>{"NoMoreMove:VideoMagicWand"});
+    EXPECT_EQ(sequence(watched, "RVMagicWand:"),
+              (std::vector<std::string>{"RVMagicWand:Watch", "RVMagicWand:Finished"}));
+    const auto other = Events(dir.path() / "cancelled" / "analytics" / "gameanalytics.jsonl");
+    EXPECT_EQ(sequence(other, "NoMoreMove:"), std::vector<std::string>{"NoMoreMove:NewGame"})
+        << "cancel reports nothing";
+    EXPECT_TRUE(sequence(other, "RVMagicWand:").empty());
 }
 
 TEST_F(DialogsE2E, TheBackKeyOpensTheQuitWindowWhoseExitSendsTheGameToTheBackground) {

@@ -1,8 +1,10 @@
 // The pop-ups' own logic on the packaged templates: the statistics texts for every stored value a
-// damaged record can hold, the rating prompt handing over to the win dialog however it closes, and a
-// panel that shrinks to fit a turned screen.
+// damaged record can hold, the rating prompt handing over to the win dialog however it closes, a
+// panel that shrinks to fit a turned screen, the menu inside the safe area and the options' draw-mode
+// notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -12,7 +14,10 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UIControl.h"
@@ -20,6 +25,8 @@
 #include "screens/dialogs/FitInParent.h"
 #include "screens/dialogs/UIButton.h"
 #include "screens/dialogs/UIFloatDialog.h"
+#include "screens/dialogs/UITipGame.h"
+#include "screens/dialogs/UITipOption.h"
 #include "screens/dialogs/UITipRate.h"
 #include "screens/dialogs/UITipStatistics.h"
 
@@ -112,14 +119,14 @@ class RecordingServices : public DialogServices {
     void Rate(int stars, const std::string&) override { ratings.push_back(stars); }
 };
 
-struct RateWorld : ::testing::Test {
+// The router with its layers, over which the pop-ups open from the packaged templates.
+struct PopUpWorld : ::testing::Test {
     engine::App app;
-    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
     engine::Node* layer = nullptr;
 
     void SetUp() override {
         ScreenComponents::Register();
-        DialogServices::Install(services);
+        InstallServices();
         // The router launches the win dialog; its layers are all it needs here.
         engine::Node& router = app.CreateNode("UIControl");
         for (const char* name : {"Canvas", "CanvasFloat", "CanvasAd"})
@@ -128,6 +135,103 @@ struct RateWorld : ::testing::Test {
         router.AddComponent<UIControl>();
         app.StepFrames(1, kFrame);
     }
+    virtual void InstallServices() {}
+    template <class Dialog>
+    Dialog* Open() {
+        auto* dialog = UIDialog::Create<Dialog>(*layer);
+        if (dialog) dialog->Show(false);
+        app.StepFrames(2, kFrame);
+        return dialog;
+    }
+};
+
+// The game menu takes the safe area although it floats (the other pop-ups cover the whole screen
+// with their backdrop), and with no game in play its play button pulses.
+TEST_F(PopUpWorld, TheMenuKeepsToTheSafeAreaAndWithoutAGamePulsesItsPlayButton) {
+    // 80 px of notch at the top and 60 px of home bar at the bottom (origin at the bottom left).
+    app.screen().safeArea = {0, 60, 720, 1140};
+    auto* menu = Open<UITipGame>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->node().anchorMin().x, 0);
+    EXPECT_FLOAT_EQ(menu->node().anchorMin().y, 60.f / 1280.f);
+    EXPECT_FLOAT_EQ(menu->node().anchorMax().x, 1);
+    EXPECT_FLOAT_EQ(menu->node().anchorMax().y, 1200.f / 1280.f);
+
+    engine::Node* play = menu->node().FindDeep("BtnPlay");
+    ASSERT_NE(play, nullptr);
+    float largest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        app.StepFrames(1, kFrame);
+        largest = std::max(largest, play->localScale().x);
+    }
+    EXPECT_GT(largest, 1.02f) << "the play button pulses while no game is in play";
+
+    auto* options = Open<UITipOption>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_FLOAT_EQ(options->node().anchorMin().y, 0);
+    EXPECT_FLOAT_EQ(options->node().anchorMax().y, 1);
+}
+
+TEST_F(PopUpWorld, TheDrawModeNoticeFadesInHoldsFadesOutAndRisesBackToItsPlace) {
+    auto* options = Open<UITipOption>();
+    ASSERT_NE(options, nullptr);
+    engine::Node* notice = options->mCardNumText.Get();
+    engine::Text* text = options->textCardNum.Get();
+    engine::Image* backdrop = options->imgCardNumText.Get();
+    ASSERT_TRUE(notice && text && backdrop);
+    options->ShowCardNumNotice();
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_FLOAT_EQ(text->color().r, 1) << "white text";
+    EXPECT_FLOAT_EQ(backdrop->color().r, 0) << "on a black backdrop";
+    struct Sample {
+        double at;  // seconds since the notice was asked for
+        float textAlpha, backdropAlpha;
+        float minY, maxY;  // the notice's local height
+    };
+    const Sample samples[] = {
+        {0.0, 0, 0, 0, 0},         // both start transparent, in place
+        {0.25, 1, 0.47f, 1, 149},  // faded in, rising
+        {0.95, 1, 0.47f, 1, 150},  // held, still rising
+        {1.3, 0, 0, 0, 0},         // faded out; the rise over, back in place
+    };
+    double now = 0;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.at);
+        app.Advance(s.at - now, kFrame);
+        now = s.at;
+        EXPECT_NEAR(text->alpha(), s.textAlpha, 0.01);
+        EXPECT_NEAR(backdrop->alpha(), s.backdropAlpha, 0.01);
+        EXPECT_GE(notice->localPosition().y, s.minY);
+        EXPECT_LE(notice->localPosition().y, s.maxY);
+    }
+}
+
+TEST_F(PopUpWorld, TheGiftNoticeShowsTheCoinsChimesAndClosesByItsButtonNotTheBackKey) {
+    LogLines log;
+    int closed = 0;
+    UIControl::gUIControl()->ShowTipGetGift(
+        50, [&] { ++closed; }, false);
+    app.StepFrames(2, kFrame);
+    engine::Node* gift = app.FindByPath("UIControl/CanvasFloat/UITipGetGift");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->FindDeep("giftNumText")->GetComponent<engine::Text>()->text(), "+50");
+    EXPECT_EQ(log.Count("PlayAudio ui_getgift"), 1);
+
+    app.Service<engine::EventSystem>().BackKey();
+    app.Advance(1, kFrame);
+    ASSERT_NE(app.FindByPath("UIControl/CanvasFloat/UITipGetGift"), nullptr) << "the back key is ignored";
+    EXPECT_EQ(closed, 0);
+
+    gift->FindDeep("BtnOk")->GetComponent<UIButton>()->Click();
+    app.Advance(1, kFrame);
+    EXPECT_EQ(app.FindByPath("UIControl/CanvasFloat/UITipGetGift"), nullptr);
+    EXPECT_EQ(closed, 1) << "the close callback runs once the notice has closed";
+}
+
+struct RateWorld : PopUpWorld {
+    std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
+
+    void InstallServices() override { DialogServices::Install(services); }
     // Whether the win dialog is open, closing it so the next prompt's hand-over shows afresh.
     bool TakeWinDialog() {
         bool open = false;
@@ -139,12 +243,7 @@ struct RateWorld : ::testing::Test {
         app.Advance(0.5, kFrame);
         return open;
     }
-    UITipRate* Open() {
-        auto* rate = UIDialog::Create<UITipRate>(*layer);
-        if (rate) rate->Show(false);
-        app.StepFrames(2, kFrame);
-        return rate;
-    }
+    UITipRate* Open() { return PopUpWorld::Open<UITipRate>(); }
 };
 
 TEST_F(RateWorld, AStarRatesAndTheCloseButtonRatesNothingAndBothHandOverToTheWinDialog) {

@@ -59,11 +59,15 @@ void UITipGame::BtnPlay() {
     // No new game while the table plays by itself: the loss would count for a game that goes on.
     if (game && game->IsAutoPlay()) return;
     auto* statistics = data::DataStatistics::Instance();
-    // Recording the loss also reports it as the first, second or third game when it is one.
-    if (game && game->isPlayingGame && statistics) statistics->LoseBattle(game->isDraw3Card);
-    // The play count now includes the game just lost: 1 is the first game.
-    if (auto* analytics = pz::SolitaireAnalyics::Instance(); analytics && statistics)
-        analytics->GameNumber(statistics->PlayTimes() - 1, "lose");
+    // Only a game left in play is lost; after a win or with an empty table there is none to
+    // report, and the count would name a game that already ended (the first game, won).
+    if (game && game->isPlayingGame && statistics) {
+        // Recording the loss also reports it as the first, second or third game when it is one.
+        statistics->LoseBattle(game->isDraw3Card);
+        // The play count now includes the game just lost: 1 is the first game.
+        if (auto* analytics = pz::SolitaireAnalyics::Instance())
+            analytics->GameNumber(statistics->PlayTimes() - 1, "lose");
+    }
     DialogServices::Current().ShowSmartInterstitial(statistics ? statistics->AllplayTimes() : 0);
     if (game) {
         game->gameMode = data::Define::GameMode::normal;
