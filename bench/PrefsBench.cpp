@@ -60,6 +60,30 @@ void BM_PrefsFlushUnderAForeignLock(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsFlushUnderAForeignLock)->Unit(benchmark::kMicrosecond);
 
+// A store another process has kept to itself since before the launch: each save tries to open it
+// again, and that try must not wait for the lock either.
+void BM_PrefsFlushLockedSinceLaunch(benchmark::State& state) {
+    const auto folder = FreshFolder();
+    const auto file = folder / "prefs.db";
+    { engine::PrefsStore(file).SetInt("seed", 1); }
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;",
+                 nullptr, nullptr, nullptr);
+    {
+        engine::PrefsStore store(file);
+        int round = 0;
+        for (auto _ : state) {
+            store.SetInt("moves", ++round);
+            store.Save();
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PrefsFlushLockedSinceLaunch)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

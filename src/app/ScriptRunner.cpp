@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -149,7 +150,9 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     };
     auto point = [&](std::size_t at, engine::Vector2& p) {
         double x = 0, y = 0;
-        if (!ToNumber(w[at], x) || !ToNumber(w[at + 1], y)) {
+        // A pixel is a float further on; a number beyond a float's range has no pixel to stand for.
+        const auto pixel = [](double v) { return std::abs(v) <= std::numeric_limits<float>::max(); };
+        if (!ToNumber(w[at], x) || !ToNumber(w[at + 1], y) || !pixel(x) || !pixel(y)) {
             return Fail("coordinates must be numbers");
         }
         p = {float(x), float(y)};
@@ -179,8 +182,8 @@ bool ScriptRunner::RunLine(const std::string& line, std::string& error) {
     } else if (cmd == "drag") {
         double seconds = 0.3;
         if ((w.size() != 5 && w.size() != 6) || !point(1, p) || !point(3, q) ||
-            (w.size() == 6 && (!ToNumber(w[5], seconds) || seconds < 0))) {
-            return Fail("drag takes X1 Y1 X2 Y2 [SECONDS]");
+            (w.size() == 6 && (!ToNumber(w[5], seconds) || seconds < 0 || seconds > kMaxWaitSeconds))) {
+            return Fail("drag takes X1 Y1 X2 Y2 [SECONDS], seconds up to a day");
         }
         Drag(p, q, seconds);
     } else if (cmd == "tap-card" || cmd == "tap-pile") {

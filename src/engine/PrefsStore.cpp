@@ -76,10 +76,12 @@ struct PrefsStore::Impl {
     bool clearAll = false;                // DeleteAll since the last Save
     bool retryOpen = false;               // the file could not be opened: try again at each Save
     bool saveFailing = false;             // the last Save failed; said once until one succeeds
+    int saveWaitMs = 0;                   // how long a save may wait for another process's lock
 
     OpenResult Open(const std::filesystem::path& file);
-    OpenResult Connect(const std::filesystem::path& file, bool logFailure);
-    OpenResult ConnectOnce(const std::filesystem::path& file, bool exclusive, std::string& error);
+    OpenResult Connect(const std::filesystem::path& file, int busyTimeoutMs, bool logFailure);
+    OpenResult ConnectOnce(const std::filesystem::path& file, bool exclusive, int busyTimeoutMs, int& code,
+                           std::string& error);
     OpenResult Load();
     bool LoadReadOnly(const std::filesystem::path& file);
     void MoveAside(const std::filesystem::path& file);
@@ -89,7 +91,7 @@ struct PrefsStore::Impl {
 };
 
 OpenResult PrefsStore::Impl::Open(const std::filesystem::path& file) {
-    OpenResult result = Connect(file, true);
+    OpenResult result = Connect(file, kBusyTimeoutMs, true);
     if (result == OpenResult::Ok) result = Load();
     if (result != OpenResult::Ok) db.reset();
     // From here on a save never waits for another process's lock.
@@ -97,15 +99,18 @@ OpenResult PrefsStore::Impl::Open(const std::filesystem::path& file) {
     return result;
 }
 
-OpenResult PrefsStore::Impl::Connect(const std::filesystem::path& file, bool logFailure) {
+OpenResult PrefsStore::Impl::Connect(const std::filesystem::path& file, int busyTimeoutMs, bool logFailure) {
     std::string error;
-    OpenResult result = ConnectOnce(file, false, error);
-    if (result == OpenResult::Unavailable) {
+    int code = SQLITE_OK;
+    OpenResult result = ConnectOnce(file, false, busyTimeoutMs, code, error);
+    // Another process's lock is not ours to get round: exclusive locking would only wait for it again.
+    const int primary = code & 0xff;
+    if (result == OpenResult::Unavailable && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
         // The write-ahead log's shared-memory index is a file of its own, which a nearly full disk
         // cannot hold. With exclusive locking SQLite keeps that index in memory instead; only
         // another process reading the store at the same time loses out.
         std::string exclusiveError;
-        result = ConnectOnce(file, true, exclusiveError);
+        result = ConnectOnce(file, true, busyTimeoutMs, code, exclusiveError);
         if (result == OpenResult::Ok)
             Log::Warning(fmt::format("Prefs: {} opened with exclusive locking ({})", file.string(), error));
     }
@@ -114,13 +119,13 @@ OpenResult PrefsStore::Impl::Connect(const std::filesystem::path& file, bool log
     return result;
 }
 
-OpenResult PrefsStore::Impl::ConnectOnce(const std::filesystem::path& file, bool exclusive,
-                                         std::string& error) {
+OpenResult PrefsStore::Impl::ConnectOnce(const std::filesystem::path& file, bool exclusive, int busyTimeoutMs,
+                                         int& code, std::string& error) {
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db.reset(raw);
     if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        sqlite3_busy_timeout(db.get(), busyTimeoutMs);
         if (exclusive) code = Exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE");
     }
     // WAL keeps the last committed state readable whatever happens to the writer. With WAL,
@@ -294,7 +299,9 @@ bool PrefsStore::Impl::WriteChanges(std::string& error) {
 // One attempt to write the pending changes; they stay pending when it fails. A failure is logged
 // when a run of them starts, not at every save of the run (the game saves after every move).
 bool PrefsStore::Impl::Flush(const std::filesystem::path& file) {
-    if (!db && retryOpen && Connect(file, false) == OpenResult::Ok) {
+    // A store that could not be opened at launch is tried again here, on the main thread during
+    // play: like any save, the attempt must not wait for a lock another process holds on it.
+    if (!db && retryOpen && Connect(file, saveWaitMs, false) == OpenResult::Ok) {
         sqlite3_busy_timeout(db.get(), 0);
         retryOpen = false;
     }
@@ -345,6 +352,7 @@ PrefsStore::PrefsStore(std::filesystem::path file) : path_(std::move(file)), imp
 
 PrefsStore::~PrefsStore() {
     // Nothing waits for this frame any more, so the last save may wait out another process's lock.
+    impl_->saveWaitMs = kBusyTimeoutMs;
     if (impl_->db) sqlite3_busy_timeout(impl_->db.get(), kBusyTimeoutMs);
     Save();
 }

@@ -76,10 +76,25 @@ TEST_F(HarnessWorld, ABadLineStopsTheRunAndIsNamed) {
     EXPECT_NE(error.find("unknown command jump"), std::string::npos) << error;
     EXPECT_EQ(frames, 2);  // nothing after the bad line ran
 
-    const char* bad[] = {"wait",           "wait -1",         "frames x",         "tap 1",
-                         "drag 1 2 3",     "key home",        "tap-card 3",       "click Nowhere",
-                         "quit extra",     "wait 1e12",       "wait 86401",       "frames 999999999",
-                         "dump /dev/full", "prefs /dev/full", "screen 720x1280x3"};
+    const char* bad[] = {"wait",
+                         "wait -1",
+                         "frames x",
+                         "tap 1",
+                         "drag 1 2 3",
+                         "key home",
+                         "tap-card 3",
+                         "click Nowhere",
+                         "quit extra",
+                         "wait 1e12",
+                         "wait 86401",
+                         "frames 999999999",
+                         "dump /dev/full",
+                         "prefs /dev/full",
+                         "screen 720x1280x3",
+                         "drag 1 2 3 4 1e12",
+                         "drag 1 2 3 4 86401",
+                         "tap 1e39 5",
+                         "drag 0 0 5 -1e300"};
     for (const char* line : bad) {
         std::string why;
         EXPECT_FALSE(runner.RunLine(line, why)) << line;

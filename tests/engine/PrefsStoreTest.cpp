@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -279,6 +280,41 @@ TEST(PrefsStore, ALockHeldByAnotherProcessKeepsChangesPendingUntilASaveGetsThrou
     sqlite3_close(other);
     store.Save();
     EXPECT_EQ(StoredInt(file, "moves"), 3);
+}
+
+// Another process that keeps the store to itself from before the launch (exclusive locking): the
+// launch cannot open it for writing, so every save opens it again. A save during play gives up at
+// once: five of them together stay well inside the two seconds one wait on the lock would cost.
+TEST(PrefsStore, AStoreLockedSinceLaunchIsRetriedAtEachSaveWithoutWaiting) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    { PrefsStore(file).SetInt("wins", 12); }
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ErrorLines errors;
+    {
+        PrefsStore store(file);
+        EXPECT_EQ(store.GetInt("wins"), 12) << "the session plays on the player's values";
+        const auto start = std::chrono::steady_clock::now();
+        for (int wins = 13; wins <= 17; ++wins) {
+            store.SetInt("wins", wins);
+            store.Save();
+        }
+        const auto saving = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(saving, std::chrono::seconds(1)) << "a save waited for the other process's lock";
+        EXPECT_EQ(CountContaining(errors.lines(), "saving"), 1u) << "one line for the run of failed saves";
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        store.Save();
+        EXPECT_EQ(StoredInt(file, "wins"), 17);
+    }
+    EXPECT_TRUE(MovedAside(dir.path()).empty());
 }
 
 TEST(PrefsStore, AFolderWhereTheLogShouldBeKeepsTheStoreAndItsValues) {
