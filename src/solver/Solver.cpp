@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 #include "solver/SplitMix64.h"
@@ -83,6 +85,28 @@ const Zobrist& Keys() {
     return keys;
 }
 
+// The key of the position with the stock cycle at `drawn`, from the parts Hash keeps up to date.
+TranspositionTable::Key KeyAt(const Position& p, int drawn) {
+    const Zobrist& z = Keys();
+    std::uint64_t rest = p.talonKey ^ z.drawn[drawn];
+    for (int s = 0; s < 4; ++s) rest ^= z.found[s][p.found[s]];
+    std::uint64_t key = SplitMix64::Mix(rest ^ 0x2545f4914f6cdd1dULL);
+    for (int c = 0; c < kColumns; ++c) key += p.columnKey[c];
+    // The table takes its slot from the top bits: one more round spreads the sum's carries.
+    return SplitMix64::Mix(key);
+}
+
+// What the winning-order test reads: the columns and the foundations (the stock holds the rest,
+// and its order does not matter to the test). Valid once Hash has run.
+std::uint64_t LayoutKey(const Position& p) {
+    const Zobrist& z = Keys();
+    std::uint64_t key = 0;
+    for (int s = 0; s < 4; ++s) key ^= z.found[s][p.found[s]];
+    key = SplitMix64::Mix(key ^ 0x6a09e667f3bcc909ULL);
+    for (int c = 0; c < kColumns; ++c) key += p.columnKey[c];
+    return SplitMix64::Mix(key);
+}
+
 // Columns are hashed one by one, mixed, and added up: the sum does not depend on which column is
 // where, so positions that differ only by the order of the columns count as one. Empty columns
 // add 0, so all empty columns are alike.
@@ -105,12 +129,7 @@ TranspositionTable::Key Hash(Position& p) {
         p.talonKey = t;
         p.dirtyTalon = false;
     }
-    std::uint64_t rest = p.talonKey ^ z.drawn[p.drawn];
-    for (int s = 0; s < 4; ++s) rest ^= z.found[s][p.found[s]];
-    std::uint64_t key = SplitMix64::Mix(rest ^ 0x2545f4914f6cdd1dULL);
-    for (int c = 0; c < kColumns; ++c) key += p.columnKey[c];
-    // The table takes its slot from the top bits: one more round spreads the sum's carries.
-    return SplitMix64::Mix(key);
+    return KeyAt(p, p.drawn);
 }
 
 bool Fits(int card, int onto) {
@@ -296,9 +315,12 @@ void Generate(const Position& p, int draw, bool reduce, int variant, std::vector
 
     // Cards that could move onto a matching card now by a move worth making; foundation tops
     // are kept apart, since bringing one down is only worth it when something follows it in turn.
+    // Only some positions ask, so they are found when first asked for.
     std::array<bool, kDeckSize> ready{};
-    bool kingReady = false;
-    if (reduce) {
+    bool kingReady = false, readyKnown = false;
+    auto learnReady = [&]() {
+        if (readyKnown) return;
+        readyKnown = true;
         for (int c = 0; c < kColumns; ++c)
             for (int i = p.down[c]; i < p.len[c]; ++i) {
                 const int card = p.col[c][i];
@@ -307,12 +329,26 @@ void Generate(const Position& p, int draw, bool reduce, int variant, std::vector
             }
         ForEachReachableWaste(p, draw, [&](int q) { ready[p.talon[q - 1]] = true; });
         for (int s = 0; s < 4; ++s) kingReady |= ready[CardOf(s, 13)] || p.found[s] == 13;
+    };
+    auto isKingReady = [&]() {
+        learnReady();
+        return kingReady;
+    };
+    // The columns each card fits onto, one bit a column.
+    std::array<std::uint8_t, kDeckSize> fitsOnto{};
+    for (int d = 0; d < kColumns; ++d) {
+        if (p.len[d] == 0) continue;
+        const int top = p.col[d][p.len[d] - 1];
+        if (RankOf(top) == 1) continue;
+        for (int s = IsRed(top) ? 0 : 1; s < 4; s += 2)
+            fitsOnto[CardOf(s, RankOf(top) - 1)] |= static_cast<std::uint8_t>(1u << d);
     }
     auto isFoundationTop = [&](int card) { return p.found[SuitOf(card)] == RankOf(card); };
     // Whether a card one rank lower of the other colour can follow `card` at once: a ready card
     // (not from below the host in the host's own column: that run would carry the host along), or
     // the top of a foundation that can itself be followed.
     auto follows = [&](auto&& self, int card, int host) -> bool {
+        learnReady();
         const int rank = RankOf(card);
         if (rank == 1) return false;
         for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
@@ -341,8 +377,10 @@ void Generate(const Position& p, int draw, bool reduce, int variant, std::vector
                 add(from, firstEmpty, index, card, order);
             return;
         }
-        for (int d = 0; d < kColumns; ++d) {
-            if (d == from || p.len[d] == 0 || !Fits(card, p.col[d][p.len[d] - 1])) continue;
+        unsigned onto = fitsOnto[card];
+        if (from < kColumns) onto &= ~(1u << from);
+        for (; onto; onto &= onto - 1) {
+            const int d = std::countr_zero(onto);
             if (needsFollower && !follows(follows, card, d)) continue;
             add(from, d, index, card, order);
             if (reduce) return;
@@ -358,7 +396,7 @@ void Generate(const Position& p, int draw, bool reduce, int variant, std::vector
             if (i == 0 && RankOf(card) == 13) continue;  // a King at the bottom has nowhere better to be
             const bool reveals = i == p.down[c] && p.down[c] > 0;
             if (reduce) {
-                if (i == 0 && (firstEmpty >= 0 || !kingReady)) continue;
+                if (i == 0 && (firstEmpty >= 0 || !isKingReady())) continue;
                 if (i > 0 && !WorthMoving(p, c, i)) continue;
             }
             const int order = reveals ? 10 + (kColumns - 1 - p.down[c]) : (i == 0 ? 30 : 40);
@@ -499,187 +537,198 @@ int HiddenCount(const Position& p) {
 // as wholly within reach, also in draw three, and cards never compete for a host, so it only ever
 // errs towards "may be won".
 class WinningOrderCheck {
-    static constexpr std::int8_t kLoose = -1;  // in the stock or on a foundation
-    enum Kind : std::uint8_t { kParted, kOpen, kUp };
-    struct Event {
-        Kind kind;
-        std::uint8_t card;
-    };
+    // A set of cards, one bit a card: bit 16 * suit + rank - 1, so that each suit has a lane of its
+    // own and "one rank higher" is a shift.
+    using Cards = std::uint64_t;
+    static constexpr Cards kLane = 0x1fff;
+    static constexpr Cards kDeck = kLane | kLane << 16 | kLane << 32 | kLane << 48;
+    static constexpr Cards kAces = 0x0001000100010001ULL;
+    static constexpr Cards kKings = kAces << 12;
+
+    static int Bit(int card) { return SuitOf(card) * 16 + RankOf(card) - 1; }
+    static Cards Of(int card) { return Cards{1} << Bit(card); }
+    // The cards whose predecessor in their suit is in `cards`.
+    static Cards Next(Cards cards) { return (cards << 1) & kDeck; }
+    // Lane s takes lane s ^ 1.
+    static Cards SwapPairs(Cards cards) {
+        return ((cards & 0x0000ffff0000ffffULL) << 16) | ((cards >> 16) & 0x0000ffff0000ffffULL);
+    }
+    // A card of suit s has its hosts, one rank higher, in the suits s ^ 1 and s ^ 3 of the other
+    // colour: the cards whose host of suit s ^ 1, resp. s ^ 3, is in `cards`.
+    static Cards HostInNextSuit(Cards cards) { return (SwapPairs(cards) >> 1) & kDeck; }
+    static Cards HostInOtherSuit(Cards cards) { return (SwapPairs(cards << 32 | cards >> 32) >> 1) & kDeck; }
 
   public:
-    explicit WinningOrderCheck(const Position& p) : p_(p) {
-        where_.fill(kLoose);
+    explicit WinningOrderCheck(const Position& p) {
+        std::array<std::int8_t, kDeckSize> column;
+        std::array<std::uint8_t, kDeckSize> index{};
+        column.fill(-1);
+        for (int c = 0; c < kColumns; ++c) {
+            if (p.len[c] == 0) empty_ = true;
+            for (int i = 0; i < p.len[c]; ++i) {
+                column[p.col[c][i]] = static_cast<std::int8_t>(c);
+                index[p.col[c][i]] = static_cast<std::uint8_t>(i);
+            }
+        }
+        for (int s = 0; s < 4; ++s)
+            for (int r = 1; r <= p.found[s]; ++r) up_ |= Of(CardOf(s, r));
+        below_.fill(-1);
         for (int c = 0; c < kColumns; ++c)
             for (int i = 0; i < p.len[c]; ++i) {
-                where_[p.col[c][i]] = static_cast<std::int8_t>(c);
-                index_[p.col[c][i]] = static_cast<std::uint8_t>(i);
+                const int card = p.col[c][i];
+                const Cards bit = Of(card);
+                inColumns_ |= bit;
+                if (i < p.down[c]) hidden_ |= bit;
+                if (i + 1 == p.len[c]) freed_ |= bit;
+                if (i > 0) below_[Bit(card)] = static_cast<std::int8_t>(Bit(p.col[c][i - 1]));
+                if (RankOf(card) == 13) continue;
+                // A host is no choice when the card lies on it, or lies below the card in the
+                // same column while the card under the card is hidden.
+                const int under = i > 0 ? p.col[c][i - 1] : -1;
+                const bool belowFixed = i > 0 && i - 1 < p.down[c];
+                auto usable = [&](int host) {
+                    return host != under && !(belowFixed && column[host] == c && index[host] < i);
+                };
+                if (usable(CardOf(SuitOf(card) ^ 1, RankOf(card) + 1))) nextSuitHost_ |= bit;
+                if (usable(CardOf(SuitOf(card) ^ 3, RankOf(card) + 1))) otherSuitHost_ |= bit;
             }
-        for (int s = 0; s < 4; ++s)
-            for (int r = 1; r <= p.found[s]; ++r) up_[CardOf(s, r)] = true;
-        upCount_ = p.onFoundations;
+        loose_ = kDeck & ~inColumns_;
     }
 
     bool NoWinLeft() {
+        const WinningOrderCheck start = *this;
         if (!Close()) return true;
-        return SharedHostDecides();
+        return SharedHostDecides(start);
     }
 
   private:
-    // Each event learnt is followed only to the events whose rules it can complete. True when every
-    // card goes up.
+    // Learns every event the rules allow, all cards at once, until nothing new follows. True when
+    // every card goes up.
     bool Close() {
-        for (int c = 0; c < kColumns; ++c)
-            if (p_.len[c] == 0) LearnEmpty();
-        for (int card = 0; card < kDeckSize; ++card) TryAll(card);
         for (;;) {
-            while (pending_ > 0 && upCount_ < kDeckSize) Follow(queue_[--pending_]);
-            if (upCount_ == kDeckSize || second_ < 0 || hostLeft_ || !FirstLeavesHost()) break;
+            while (up_ != kDeck && Step()) {
+            }
+            if (up_ == kDeck || second_ < 0 || hostLeft_ || !FirstLeavesHost()) break;
             hostLeft_ = true;
-            TryAll(second_);
+            (SuitOf(sharedHost_) == (SuitOf(second_) ^ 1) ? nextSuitHost_ : otherSuitHost_) |= Of(second_);
         }
-        return upCount_ == kDeckSize;
+        return up_ == kDeck;
     }
 
-    void Follow(Event e) {
-        if (e.kind == kUp) {
-            if (RankOf(e.card) < 13) TryAll(e.card + 1);
-        } else if (e.kind == kOpen) {
-            if (RankOf(e.card) > 1)
-                for (int s = IsRed(e.card) ? 0 : 1; s < 4; s += 2) TryAll(CardOf(s, RankOf(e.card) - 1));
-        } else if (index_[e.card] > 0) {
-            TryAll(p_.col[where_[e.card]][index_[e.card] - 1]);
-        } else {
-            LearnEmpty();
+    // One round of the rules over what is known; false when it learnt nothing.
+    bool Step() {
+        const Cards mayGoUp = kAces | Next(up_);
+        const Cards kings = empty_ ? kKings : 0;
+        const Cards hostNext = HostInNextSuit(open_), hostOther = HostInOtherSuit(open_);
+        const Cards up = up_ | (mayGoUp & (loose_ | freed_));
+        const Cards open = open_ | (inColumns_ & freed_) | (loose_ & (kings | hostNext | hostOther));
+        const Cards parts =
+            (mayGoUp & freed_) | kings | (hostNext & nextSuitHost_) | (hostOther & otherSuitHost_);
+        const Cards parted = parted_ | (inColumns_ & (~hidden_ | freed_) & parts);
+        if (up == up_ && open == open_ && parted == parted_) return false;
+        // A card that parts frees the one under it, or empties its column.
+        for (Cards fresh = parted & ~parted_; fresh; fresh &= fresh - 1) {
+            const int under = below_[std::countr_zero(fresh)];
+            if (under < 0)
+                empty_ = true;
+            else
+                freed_ |= Cards{1} << under;
         }
+        up_ = up;
+        open_ = open;
+        parted_ = parted;
+        return true;
     }
 
     // Two cards of one rank and colour that must both part from the cards they lie on, with one
     // host left that either could take, cannot both take it at once: whichever takes it first must
     // leave it again, onto its other host or up, before the other can. When neither order can put
     // every card up, the position is lost after all.
-    bool SharedHostDecides() const {
+    bool SharedHostDecides(const WinningOrderCheck& start) const {
         for (int rank = 2; rank <= 12; ++rank)
             for (int s = 0; s < 2; ++s) {
                 const int a = CardOf(s, rank), b = CardOf(s + 2, rank);
                 const int host = SharedHost(a, b);
                 if (host < 0) continue;
-                if (!WinningOrderCheck(p_, a, b, host).Close() && !WinningOrderCheck(p_, b, a, host).Close())
-                    return true;
+                if (!start.InOrder(a, b, host).Close() && !start.InOrder(b, a, host).Close()) return true;
             }
         return false;
     }
 
-    WinningOrderCheck(const Position& p, int first, int second, int host) : WinningOrderCheck(p) {
-        first_ = first;
-        second_ = second;
-        sharedHost_ = host;
+    // The same start, with `second` parting onto `host` only once `first` has left it.
+    WinningOrderCheck InOrder(int first, int second, int host) const {
+        WinningOrderCheck check = *this;
+        check.first_ = first;
+        check.second_ = second;
+        check.sharedHost_ = host;
+        (SuitOf(host) == (SuitOf(second) ^ 1) ? check.nextSuitHost_ : check.otherSuitHost_) &= ~Of(second);
+        return check;
     }
 
     // The one host both cards could part onto, or -1.
     int SharedHost(int a, int b) const {
-        if (where_[a] == kLoose || where_[b] == kLoose || index_[a] == 0 || index_[b] == 0) return -1;
+        const Cards both = Of(a) | Of(b);
+        if ((inColumns_ & both) != both || below_[Bit(a)] < 0 || below_[Bit(b)] < 0) return -1;
         const int host = OnlyHost(a);
         return host >= 0 && OnlyHost(b) == host ? host : -1;
     }
 
+    // The card's one host that is open and a choice as far as the closure knows, or -1.
     int OnlyHost(int card) const {
-        int only = -1;
-        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
-            const int host = CardOf(s, RankOf(card) + 1);
-            if (!Usable(card, host)) continue;
-            if (only >= 0) return -1;
-            only = host;
-        }
-        return only;
-    }
-
-    // Whether `card` could part onto `host` as far as the closure knows.
-    bool Usable(int card, int host) const {
-        const int c = where_[card];
-        const int i = index_[card];
-        if (!open_[host] || (i > 0 && p_.col[c][i - 1] == host)) return false;
-        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
-        return !(belowFixed && where_[host] == c && index_[host] < i);
+        const Cards bit = Of(card);
+        const bool next = HostInNextSuit(open_) & nextSuitHost_ & bit;
+        const bool other = HostInOtherSuit(open_) & otherSuitHost_ & bit;
+        if (next == other) return -1;
+        return CardOf(SuitOf(card) ^ (next ? 1 : 3), RankOf(card) + 1);
     }
 
     // The first card leaves the shared host: onto its other host, or up.
     bool FirstLeavesHost() const {
         for (int s = IsRed(first_) ? 0 : 1; s < 4; s += 2) {
             const int host = CardOf(s, RankOf(first_) + 1);
-            if (host != sharedHost_ && open_[host]) return true;
+            if (host != sharedHost_ && (open_ & Of(host))) return true;
         }
-        return up_[first_ - 1] && FreedAbove(first_);
+        return (up_ & Of(first_ - 1)) && (freed_ & Of(first_));
     }
 
-    void Learn(std::array<bool, kDeckSize>& known, Kind kind, int card, bool now) {
-        if (known[card] || !now) return;
-        known[card] = true;
-        upCount_ += kind == kUp;
-        queue_[pending_++] = {kind, static_cast<std::uint8_t>(card)};
-    }
-
-    void TryAll(int card) {
-        if (where_[card] != kLoose) Learn(parted_, kParted, card, !parted_[card] && Parts(card));
-        Learn(open_, kOpen, card, !open_[card] && Opens(card));
-        Learn(up_, kUp, card, !up_[card] && GoesUp(card));
-    }
-
-    void LearnEmpty() {
-        if (empty_) return;
-        empty_ = true;
-        for (int s = 0; s < 4; ++s) TryAll(CardOf(s, 13));
-    }
-
-    // The card lying on `card` now has parted from it (true when nothing lies on it).
-    bool FreedAbove(int card) const {
-        const int c = where_[card];
-        const int i = index_[card] + 1;
-        return i == p_.len[c] || parted_[p_.col[c][i]];
-    }
-
-    bool Parts(int card) const {
-        const int c = where_[card];
-        const int i = index_[card];
-        if (i < p_.down[c] && !FreedAbove(card)) return false;
-        if ((RankOf(card) == 1 || up_[card - 1]) && FreedAbove(card)) return true;
-        if (RankOf(card) == 13) return empty_;
-        const int under = i > 0 ? p_.col[c][i - 1] : -1;
-        const bool belowFixed = i > 0 && i - 1 < p_.down[c];
-        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2) {
-            const int host = CardOf(s, RankOf(card) + 1);
-            if (host == under || !open_[host]) continue;
-            if (belowFixed && where_[host] == c && index_[host] < i) continue;
-            if (card == second_ && host == sharedHost_ && !hostLeft_) continue;
-            return true;
-        }
-        return false;
-    }
-
-    bool Opens(int card) const {
-        if (where_[card] != kLoose) return FreedAbove(card);
-        if (RankOf(card) == 13) return empty_;
-        for (int s = IsRed(card) ? 0 : 1; s < 4; s += 2)
-            if (open_[CardOf(s, RankOf(card) + 1)]) return true;
-        return false;
-    }
-
-    bool GoesUp(int card) const {
-        if (RankOf(card) > 1 && !up_[card - 1]) return false;
-        return where_[card] == kLoose || FreedAbove(card);
-    }
-
-    const Position& p_;
-    std::array<std::int8_t, kDeckSize> where_{};
-    std::array<std::uint8_t, kDeckSize> index_{};
-    std::array<bool, kDeckSize> parted_{}, open_{}, up_{};
+    // What the position fixes.
+    Cards inColumns_ = 0, loose_ = 0, hidden_ = 0;
+    // The cards whose host of suit s ^ 1 (s ^ 3) may take them.
+    Cards nextSuitHost_ = 0, otherSuitHost_ = 0;
+    std::array<std::int8_t, 64> below_;  // bit of the card each lies on, or -1 at the bottom
+    // What is learnt: cards up, open on top, parted from the card under them, and with the card
+    // on them parted (or nothing on them); whether a column is empty.
+    Cards up_ = 0, open_ = 0, parted_ = 0, freed_ = 0;
     bool empty_ = false;
-    int upCount_ = 0;
     // The order taken for two cards sharing their one host: `second_` may part onto it only once
     // `first_` has left it.
     int first_ = -1, second_ = -1, sharedHost_ = -1;
     bool hostLeft_ = false;
-    std::array<Event, 3 * kDeckSize> queue_;  // each event is learnt once
-    int pending_ = 0;
+};
+
+// The winning-order test reads only the columns and the foundations, and positions that differ
+// in the stock alone come up again and again, so its answers are kept: a fixed number of slots,
+// the newest answer taking a slot. Each holds the position's key, its low bit replaced by the
+// answer. An answer belongs to the position, not to a search, so the slots outlive a search.
+class LostPositionCache {
+  public:
+    static constexpr std::size_t kSlots = std::size_t{1} << 16;
+
+    explicit LostPositionCache(std::vector<std::uint64_t>& slots) : slots_(slots) {
+        if (slots_.size() != kSlots) slots_.assign(kSlots, 0);
+    }
+
+    bool NoWinLeft(const Position& pos) {
+        const std::uint64_t key = LayoutKey(pos) | 1;
+        std::uint64_t& slot = slots_[key & (kSlots - 1)];
+        if ((slot | 1) == key) return slot & 1;
+        const bool lost = WinningOrderCheck(pos).NoWinLeft();
+        slot = lost ? key : key - 1;
+        return lost;
+    }
+
+  private:
+    std::vector<std::uint64_t>& slots_;
 };
 
 struct Frame {
@@ -701,16 +750,18 @@ class Search {
     enum class End { Won, Exhausted, Restart, Stopped };
 
     Search(const Table& table, int draw, const SolveLimits& limits, TranspositionTable& visited,
-           SolveResult& result)
-        : table_(table), draw_(draw), limits_(limits), visited_(visited), result_(result) {
-        if (limits_.maxTime.count() > 0) deadline_ = std::chrono::steady_clock::now() + limits_.maxTime;
+           LostPositionCache& lost, SolveResult& result)
+        : table_(table), draw_(draw), limits_(limits), visited_(visited), lost_(lost), result_(result) {
+        if (limits_.maxTime.count() > 0) deadline_ = Now() + limits_.maxTime;
     }
 
     // 1 won, 0 a new position to search, -1 seen before or proven lost, -2 out of budget.
     // `hiddenBefore`: the hidden cards of the position the move was made from. The test for a
-    // lost position is only made when a card was turned: it costs several moves' worth, and
-    // between turns the answer seldom changes. `wentUp`: the move sent a card up (or there was none).
-    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore, bool wentUp = true) {
+    // lost position is only made when a card was turned or one left the stock (`fromStock`): it
+    // costs several moves' worth, and moves within the table seldom change its answer. `wentUp`:
+    // the move sent a card up (or there was none).
+    int Enter(Position& pos, TranspositionTable::Key& key, int hiddenBefore, bool wentUp = true,
+              bool fromStock = false) {
         AutoPlay(pos, path_, draw_, wentUp);
         if (IsClear(pos, draw_)) {
             Finish(pos, path_, draw_);
@@ -720,7 +771,8 @@ class Search {
         if (!visited_.HasRoom()) return Stopped(Stop::Memory);
         if (!visited_.Insert(key)) return -1;
         if (++result_.states > limits_.maxStates) return Stopped(Stop::States);
-        if (limits_.lostCuts && HiddenCount(pos) < hiddenBefore && WinningOrderCheck(pos).NoWinLeft())
+        if (draw_ > 1 && limits_.reductions && CycleBeforeEntered(pos)) return -1;
+        if (limits_.lostCuts && (fromStock || HiddenCount(pos) < hiddenBefore) && lost_.NoWinLeft(pos))
             return -1;
         return 0;
     }
@@ -759,8 +811,8 @@ class Search {
             next.pos = frames_[depth - 1].pos;
             Apply(next.pos, step, draw_);
             path_.push_back(step);
-            const int entered =
-                Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos), step.to == kFoundation);
+            const int entered = Enter(next.pos, next.key, HiddenCount(frames_[depth - 1].pos),
+                                      step.to == kFoundation, step.from == kFromWaste);
             if (entered == 1) return End::Won;
             if (entered == -2) return End::Stopped;
             if (entered == -1) {
@@ -776,9 +828,42 @@ class Search {
     }
 
   private:
+    // In draw three, taps from cycle position k pass k + 3, k + 6, ... up to the whole talon and
+    // then go on from 0: the same position at k - 3 reaches every position this one reaches, and
+    // so does the same position at any k when this one is at 0. Once such a position has been
+    // entered this one needs no search of its own: either that one was searched to the end, and
+    // this one is lost as well, or it is still being searched and its moves cover this one's.
+    // Most such meetings are with the nearest of them, so only the nearest few are looked up.
+    bool CycleBeforeEntered(const Position& pos) const {
+        constexpr int kLookups = 4;
+        std::array<TranspositionTable::Key, kLookups> keys;
+        int count = 0;
+        if (pos.drawn > 0) {
+            if (pos.drawn > draw_) keys[count++] = KeyAt(pos, pos.drawn - draw_);
+        } else {
+            for (int k = 1; k < pos.talonLen && count < kLookups; ++k)
+                if (k % draw_ != 0) keys[count++] = KeyAt(pos, k);
+        }
+        for (int i = 0; i < count; ++i) visited_.Prefetch(keys[i]);
+        for (int i = 0; i < count; ++i)
+            if (visited_.Contains(keys[i])) return true;
+        return false;
+    }
+
     int Stopped(Stop why) {
         result_.stop = why;
         return -2;
+    }
+
+    std::chrono::steady_clock::time_point Now() const {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+        timespec cpu{};
+        if (limits_.cpuTime && clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0)
+            return std::chrono::steady_clock::time_point(
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::seconds(cpu.tv_sec) + std::chrono::nanoseconds(cpu.tv_nsec)));
+#endif
+        return std::chrono::steady_clock::now();
     }
 
     bool Interrupted() {
@@ -786,7 +871,7 @@ class Search {
             result_.stop = Stop::Cancelled;
             return true;
         }
-        if (deadline_ && std::chrono::steady_clock::now() >= *deadline_) {
+        if (deadline_ && Now() >= *deadline_) {
             result_.stop = Stop::Time;
             return true;
         }
@@ -797,6 +882,7 @@ class Search {
     const int draw_;
     const SolveLimits& limits_;
     TranspositionTable& visited_;
+    LostPositionCache& lost_;
     SolveResult& result_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     std::vector<Step> path_;
@@ -819,7 +905,8 @@ SolveResult Solver::Solve(const Table& table) {
     if (!FromTable(table, drawCount_, root)) return result;
     visited_.Reset();
 
-    Search search(table, drawCount_, limits_, visited_, result);
+    LostPositionCache lostPositions(lostAnswers_);
+    Search search(table, drawCount_, limits_, visited_, lostPositions, result);
     TranspositionTable::Key rootKey = 0;
     switch (search.Enter(root, rootKey, kDeckSize)) {
         case 1:

@@ -20,11 +20,16 @@ struct SolveLimits {
     // Distinct positions the search may visit before it gives up with Unknown.
     std::uint64_t maxStates = 2'000'000;
     // Leave out moves that provably cannot matter (twin destinations, early column emptying,
-    // foundation cards coming down with nothing to take). Off: every legal move, for cross-checks.
+    // foundation cards coming down with nothing to take), and in draw three positions that an
+    // earlier stock cycle position of the same table covers. Off: every legal move, for cross-checks.
     bool reductions = true;
     // Wall time the search may take; zero for none. Read every thousand steps or so, about once a
     // millisecond.
     std::chrono::steady_clock::duration maxTime{};
+    // maxTime counts the CPU time of the searching thread instead of wall time, so that figures
+    // measured on a busy machine compare with those of an idle one. Where the system cannot tell a
+    // thread's CPU time, wall time it is.
+    bool cpuTime = false;
     // Set from another thread to stop the search early with Unknown; read as often as the clock.
     const std::atomic<bool>* cancel = nullptr;
     // Positions searched in the first move order before the search starts again from the root in
@@ -73,6 +78,8 @@ class Solver {
     int drawCount_;
     SolveLimits limits_;
     TranspositionTable visited_;
+    // Answers of the test for lost positions, kept from one search to the next.
+    std::vector<std::uint64_t> lostAnswers_;
 };
 
 }  // namespace solver

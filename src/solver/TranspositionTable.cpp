@@ -124,6 +124,24 @@ bool TranspositionTable::Insert(Key key) {
     }
 }
 
+void TranspositionTable::Prefetch(Key key) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (slots_ > 0) __builtin_prefetch(bytes_.get() + SlotOf(Stored(key)) * kEntryBytes);
+#else
+    (void)key;
+#endif
+}
+
+bool TranspositionTable::Contains(Key key) const {
+    if (slots_ == 0) return false;
+    const Entry entry = Stored(key);
+    for (std::size_t i = SlotOf(entry);; i = Next(i)) {
+        const Entry slot = Load(i);
+        if (slot == entry) return true;
+        if (slot == kEmpty) return false;
+    }
+}
+
 void TranspositionTable::Reopen(Key key) {
     if (slots_ == 0) return;
     const Entry entry = Stored(key);

@@ -26,6 +26,10 @@ class TranspositionTable {
     void Reset();
     // True when the key was not there yet.
     bool Insert(Key key);
+    bool Contains(Key key) const;
+    // Starts loading the slot where a lookup of the key begins, so that several lookups can wait
+    // for memory at once.
+    void Prefetch(Key key) const;
     void Reopen(Key key);
     // False once the table is as full as its byte cap allows: no Insert may follow.
     bool HasRoom() const { return used_ < limit_; }

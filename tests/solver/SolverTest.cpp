@@ -309,6 +309,21 @@ TEST_P(RandomDeals, LostCutsNeverChangeAVerdict) {
     EXPECT_GT(lost, 0);
 }
 
+// One solver keeps what it learnt about lost positions from one search to the next; that may
+// spare work but never change a result: deal after deal, it answers as a fresh solver does.
+TEST_P(RandomDeals, SolverReusedAcrossDealsAnswersAsAFreshOne) {
+    const int draw = GetParam();
+    Solver reused(draw, {10000});
+    for (std::uint64_t k = 0; k < 8; ++k) {
+        const solver::Deal deal = solver::RandomDeal(2026, k);
+        const auto a = reused.Solve(deal);
+        const auto b = Solver(draw, {10000}).Solve(deal);
+        EXPECT_EQ(a.verdict, b.verdict) << "deal " << k;
+        EXPECT_EQ(a.states, b.states) << "deal " << k;
+        EXPECT_EQ(a.moves, b.moves) << "deal " << k;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Solver, RandomDeals, ::testing::Values(1, 3));
 
 // Starting again from the root in another move order keeps the positions already searched to the
@@ -354,9 +369,10 @@ TEST_P(RandomDeals, DealMissedByTheFirstOrderIsWonSoonAfterARestart) {
     EXPECT_EQ(ReplayProblem(RulesChecker(deal, draw), result.moves), "");
 }
 
-// A lost draw-three deal whose proof takes most of a million positions: every limit must end it early.
+// A lost draw-three deal whose proof takes about half a million positions: every limit must end it
+// early.
 solver::Deal LongLostDeal() {
-    return solver::RandomDeal(1, 93);
+    return solver::RandomDeal(1, 2075);
 }
 
 struct LimitCase {
@@ -386,6 +402,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LimitCase{"states", [](solver::SolveLimits& l) { l.maxStates = 50'000; }, solver::Stop::States},
         LimitCase{"time", [](solver::SolveLimits& l) { l.maxTime = std::chrono::milliseconds(5); },
+                  solver::Stop::Time},
+        LimitCase{"CPU time",
+                  [](solver::SolveLimits& l) {
+                      l.maxTime = std::chrono::milliseconds(5);
+                      l.cpuTime = true;
+                  },
                   solver::Stop::Time},
         LimitCase{"table", [](solver::SolveLimits& l) { l.maxTableBytes = 1 << 20; }, solver::Stop::Memory},
         LimitCase{"cancelled before", [](solver::SolveLimits& l) { l.cancel = &raised; },

@@ -29,12 +29,16 @@ TEST(TranspositionTable, KeysSurviveGrowingAndReservedWordsAreKeysLikeAnyOther) 
     EXPECT_GT(table.BytesUsed(), keys.size() * sizeof(std::uint64_t));
 }
 
+// A reopened key must not be found by a lookup either, or a position left half searched would
+// stand in for the positions it covers.
 TEST(TranspositionTable, ReopenedKeyIsNewOnceAndOthersStaySeen) {
     TranspositionTable table;
     table.Reset();
     const auto keys = Keys(5000);
     for (auto key : keys) table.Insert(key);
     for (std::size_t i = 0; i < keys.size(); i += 3) table.Reopen(keys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(table.Contains(keys[i]), i % 3 != 0) << i;
+    EXPECT_FALSE(table.Contains(12345));
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(table.Insert(keys[i]), i % 3 == 0) << i;
     for (auto key : keys) EXPECT_FALSE(table.Insert(key));
     table.Reopen(12345);  // not there: nothing happens

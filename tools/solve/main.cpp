@@ -7,9 +7,10 @@
 //       Solves deals K .. K+N-1 of the seeded random stream and prints the shares won / lost /
 //       unknown with 95% intervals and the time per deal; --slow lists the wins that took at
 //       least STATES positions.
-//   LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions]
-//   [--no-lost-cuts]
-//       --restart 0 searches in one move order only; --no-lost-cuts leaves Lost to exhausted searches.
+//   LIMITS: [--budget STATES] [--seconds S | --cpu-seconds S] [--restart STATES] [--table-mb MB]
+//   [--no-reductions] [--no-lost-cuts]
+//       --restart 0 searches in one move order only; --no-lost-cuts leaves Lost to exhausted searches;
+//       --cpu-seconds limits each search's own CPU time, for figures from a busy machine.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,7 @@ struct Options {
     bool reductions = true;
     bool lostCuts = true;
     double seconds = 0;
+    bool cpuSeconds = false;
     std::uint64_t restart = solver::SolveLimits{}.restartAfter;
     std::uint64_t tableMb = solver::SolveLimits{}.maxTableBytes >> 20;
     std::uint64_t slow = 0;
@@ -51,6 +53,7 @@ struct Options {
         limits.lostCuts = lostCuts;
         limits.maxTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(seconds));
+        limits.cpuTime = cpuSeconds;
         limits.restartAfter = restart;
         limits.maxTableBytes = static_cast<std::size_t>(tableMb) << 20;
         return limits;
@@ -63,8 +66,8 @@ int Usage() {
         "usage: solitaire-solve solve --draw 1|3 [LIMITS] CARDS\n"
         "       solitaire-solve classify --draw 1|3 [--deals N] [--seed S] [--first K] [--threads T] "
         "[LIMITS] [--list] [--slow STATES]\n"
-        "LIMITS: [--budget STATES] [--seconds S] [--restart STATES] [--table-mb MB] [--no-reductions] "
-        "[--no-lost-cuts]\n");
+        "LIMITS: [--budget STATES] [--seconds S | --cpu-seconds S] [--restart STATES] [--table-mb MB] "
+        "[--no-reductions] [--no-lost-cuts]\n");
     return 2;
 }
 
@@ -99,8 +102,9 @@ bool Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--threads") {
             if (!number() || value == 0) return false;
             options.threads = static_cast<unsigned>(value);
-        } else if (arg == "--seconds") {
+        } else if (arg == "--seconds" || arg == "--cpu-seconds") {
             if (i + 1 >= argc) return false;
+            options.cpuSeconds = arg == "--cpu-seconds";
             char* end = nullptr;
             options.seconds = std::strtod(argv[++i], &end);
             if (!end || *end != '\0' || !(options.seconds > 0)) return false;
@@ -236,11 +240,11 @@ int Classify(const Options& options) {
                         static_cast<unsigned long long>(o.states));
     }
     std::printf(
-        "draw %d, deals %llu (seed %llu, first %llu), budget %llu states, %.1f s, restart after %llu, table "
-        "cap %llu MB, %u threads\n",
+        "draw %d, deals %llu (seed %llu, first %llu), budget %llu states, %.1f s%s, restart after %llu, "
+        "table cap %llu MB, %u threads\n",
         options.draw, static_cast<unsigned long long>(options.deals),
         static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(options.first),
-        static_cast<unsigned long long>(options.budget), options.seconds,
+        static_cast<unsigned long long>(options.budget), options.seconds, options.cpuSeconds ? " of CPU" : "",
         static_cast<unsigned long long>(options.restart), static_cast<unsigned long long>(options.tableMb),
         options.threads);
     const char* names[3] = {"won", "lost", "unknown"};
