@@ -16,8 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/DatabaseReader.h"
+#include "flow/GameLogic.h"
+#include "screens/AdSdkRequests.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UIControl.h"
+#include "screens/UIGame.h"
 #include "screens/dialogs/UIDailyItem.h"
 #include "screens/dialogs/UITipDaily.h"
 #include "screens/dialogs/UITipWin.h"
@@ -231,6 +234,77 @@ TEST_F(CalendarWorld, TheBackKeyClosesTheCalendarWhichIsKeptHidden) {
     Show();
     EXPECT_TRUE(calendar->node().activeSelf());
     EXPECT_EQ(calendar->textMonth.Get()->text(), "January") << "it keeps its month";
+}
+
+// The ad core as the calendar meets it: a video is ready or not, and the player watches it to its end
+// or leaves it early; the answer comes later, as the ad core's callbacks do.
+struct RecordedVideoAds : screens::AdSdkRequests {
+    bool ready = false;
+    int shown = 0;
+    pz::Callback<bool> pending;
+    bool IsVideoReady() override { return ready; }
+    void ShowRewardedVideo(pz::Callback<bool> watched) override {
+        ++shown;
+        pending = std::move(watched);
+    }
+};
+
+TEST_F(CalendarWorld, TheAdPlayButtonPlaysTheSelectedDayOnlyAfterAVideoWatchedToItsEnd) {
+    auto ads = std::make_shared<RecordedVideoAds>();
+    screens::AdSdkRequests::Install(ads);
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    Show();
+    calendar->SelectDay(*calendar->CellOfDay(3));
+    auto calendarOpen = [&] { return calendar->node().activeSelf(); };
+
+    calendar->BtnAdPlay();
+    app.Advance(1);
+    EXPECT_EQ(ads->shown, 0) << "no video ready: nothing happens";
+    EXPECT_TRUE(calendarOpen());
+
+    ads->ready = true;
+    calendar->BtnAdPlay();
+    ASSERT_EQ(ads->shown, 1);
+    pz::Callback<bool> leftEarly = std::move(ads->pending);
+    leftEarly(false);
+    app.Advance(1);
+    EXPECT_TRUE(calendarOpen()) << "a video left early plays nothing";
+    EXPECT_EQ(game->gameMode, data::Define::GameMode::normal);
+
+    calendar->BtnAdPlay();
+    ASSERT_EQ(ads->shown, 2);
+    pz::Callback<bool> watched = std::move(ads->pending);
+    watched(true);
+    app.Advance(2);
+    EXPECT_FALSE(calendarOpen());
+    EXPECT_EQ(game->gameMode, data::Define::GameMode::daily);
+    ASSERT_NE(game->gameLogic(), nullptr);
+    EXPECT_EQ(game->gameLogic()->GetGameType(), flow::GameType::Daily);
+    EXPECT_EQ(game->gameLogic()->GetDateTime().day, 3) << "the selected day is dealt";
+    EXPECT_EQ(game->gameLogic()->GetDateTime().month, 1);
+    screens::AdSdkRequests::Install(nullptr);
+}
+
+TEST_F(CalendarWorld, ClosingTheWinDialogShowsTheDailyBadgeWhileTodaysChallengeIsOpen) {
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    auto winAndClose = [&] {
+        router->ShowTipWin(false);
+        app.Advance(6);
+        auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+        ASSERT_NE(win, nullptr);
+        win->BtnClose();
+        app.Advance(1);
+        EXPECT_EQ(router->uiTipWin.Get(), nullptr) << "closed and gone";
+    };
+    ASSERT_FALSE(game->mGameTip.Get()->activeSelf()) << "hidden when the game screen shows";
+    winAndClose();
+    EXPECT_TRUE(game->mGameTip.Get()->activeSelf()) << "today's challenge is still to play";
+    daily().FinishOneDailyChallenge(2027, 1, 15, data::Define::DayState::isFinish, 3, 700);
+    winAndClose();
+    EXPECT_FALSE(game->mGameTip.Get()->activeSelf()) << "today's challenge is solved";
+    EXPECT_FALSE(game->mThemeTip.Get()->activeSelf());
 }
 
 TEST(WinGifts, MilestonesAndThumbnails) {
