@@ -31,13 +31,23 @@ using screens::UIDailyItem;
 using screens::UITipDaily;
 using screens::UITipWin;
 
-engine::AppOptions FreshInstall() {
+engine::AppOptions FreshInstall(int width = 720, int height = 1280) {
     engine::AppOptions options;
     options.now = engine::DateTime{2027, 1, 15, 10, 0, 0};
     options.seed = 7;
-    options.screen.width = 720;
-    options.screen.height = 1280;
+    options.screen.width = width;
+    options.screen.height = height;
     return options;
+}
+
+// The game's scene in `app`, loaded to its end: the screen router, or none.
+screens::UIControl* LoadGame(engine::App& app) {
+    screens::ScreenComponents::Register();
+    flow::DatabaseReader::Create(
+        app, app.Service<engine::Resources>().assetsRoot() / flow::DatabaseReader::kPackagedFile);
+    if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) return nullptr;
+    app.Advance(3);
+    return screens::UIControl::gUIControl();
 }
 
 struct CalendarWorld : ::testing::Test {
@@ -46,12 +56,7 @@ struct CalendarWorld : ::testing::Test {
     UITipDaily* calendar = nullptr;
 
     void SetUp() override {
-        screens::ScreenComponents::Register();
-        flow::DatabaseReader::Create(
-            app, app.Service<engine::Resources>().assetsRoot() / flow::DatabaseReader::kPackagedFile);
-        ASSERT_NE(app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl"), nullptr);
-        app.Advance(3);
-        router = screens::UIControl::gUIControl();
+        router = LoadGame(app);
         ASSERT_NE(router, nullptr);
         calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
         ASSERT_NE(calendar, nullptr) << "the calendar is made when loading ends";
@@ -305,6 +310,54 @@ TEST_F(CalendarWorld, ClosingTheWinDialogShowsTheDailyBadgeWhileTodaysChallengeI
     winAndClose();
     EXPECT_FALSE(game->mGameTip.Get()->activeSelf()) << "today's challenge is solved";
     EXPECT_FALSE(game->mThemeTip.Get()->activeSelf());
+}
+
+engine::Rect WorldRect(const engine::Node& node, const engine::Rect& local) {
+    const engine::Affine2 m = node.LocalToWorldMatrix();
+    return engine::Rect::FromCorners(m.Apply({local.xMin(), local.yMin()}),
+                                     m.Apply({local.xMax(), local.yMax()}));
+}
+
+// A landscape phone with a banner at its bottom edge: the win dialog and the calendar keep their
+// buttons on screen and clear of the ad, where a tap would open the ad instead.
+TEST(BannerRoom, InLandscapeTheWinDialogAndTheCalendarKeepTheirButtonsAboveABottomBanner) {
+    constexpr float kBanner = 100;  // a phone banner, 50 dp tall, in canvas units
+    engine::App app{FreshInstall(1280, 720)};
+    screens::UIControl* router = LoadGame(app);
+    ASSERT_NE(router, nullptr);
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    game->SetBannerInset(kBanner);
+    engine::Node* canvas = router->canvasFloat.Get();
+    ASSERT_NE(canvas, nullptr);
+    const engine::Rect whole = canvas->rect();
+    const engine::Rect screen = WorldRect(*canvas, whole);
+    const engine::Rect banner = WorldRect(*canvas, {whole.x, whole.y, whole.width, kBanner});
+    auto clearOfBanner = [&](engine::Node* button, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect at = WorldRect(*button, button->rect());
+        EXPECT_FALSE(at.Overlaps(banner)) << "under the banner";
+        EXPECT_TRUE(screen.Contains({at.xMin(), at.yMin()}) && screen.Contains({at.xMax(), at.yMax()}))
+            << "off the screen";
+    };
+
+    router->ShowTipWin(false);
+    app.Advance(6);
+    auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+    ASSERT_NE(win, nullptr);
+    clearOfBanner(win->mBtnPlay.Get(), "win: play");
+    clearOfBanner(win->node().FindDeep("BtnClose"), "win: close");
+    win->BtnClose();
+    app.Advance(1);
+
+    router->ShowTipDaily(false);
+    app.Advance(1);
+    auto* calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
+    ASSERT_NE(calendar, nullptr);
+    clearOfBanner(calendar->mPlayButton.Get(), "calendar: play");
+    clearOfBanner(calendar->mButtonPreview.Get(), "calendar: previous month");
+    clearOfBanner(calendar->node().FindDeep("BtnClose"), "calendar: close");
 }
 
 TEST(WinGifts, MilestonesAndThumbnails) {

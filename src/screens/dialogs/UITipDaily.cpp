@@ -147,7 +147,19 @@ void UITipDaily::CreateCells() {
 void UITipDaily::Update() {
     const int landscape = app().screen().isLandscape() ? 1 : 0;
     if (landscape != laidOut_) Layout(landscape == 1);
+    KeepClearOfBanner(landscape == 1);
     UIFloatDialog::Update();
+}
+
+void UITipDaily::KeepClearOfBanner(bool landscape) {
+    // The panel fills a landscape screen's height: under a bottom banner it shrinks into the room
+    // above the ad, which would otherwise cover the play button. A portrait screen has room below it.
+    engine::Node* panel = node().Find("Fit/Panel");
+    if (!panel) return;
+    const float height = node().rect().height;
+    const float share = landscape ? UIGame::ShareAboveBanner(height) : 1.f;
+    panel->SetLocalScale({share, share, 1});
+    panel->SetAnchoredPosition({0, (1 - share) * height / 2});
 }
 
 // ---- show and refresh
