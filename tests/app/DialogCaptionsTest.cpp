@@ -19,6 +19,7 @@
 #include "screens/UIControl.h"
 #include "screens/dialogs/PzAdBreak.h"
 #include "screens/dialogs/PzView.h"
+#include "screens/dialogs/UITipDaily.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -31,6 +32,7 @@ constexpr float kReadableShare = 0.6f;
 struct PopUp {
     const char* name;  // the dialog's node under its layer
     std::function<void(screens::UIControl&)> open;
+    double settle = 1;  // seconds until the dialog has finished showing itself
 };
 
 const std::vector<PopUp> kPopUps = {
@@ -44,6 +46,15 @@ const std::vector<PopUp> kPopUps = {
     {"UITipGetGift", [](screens::UIControl& r) { r.ShowTipGetGift(50, nullptr, false); }},
     {"UITipGetCoins", [](screens::UIControl& r) { r.ShowTipGetCoins(false); }},
     {"UITipVideoOpen", [](screens::UIControl& r) { r.ShowTipVideoOpen(false); }},
+    {"UITipDaily", [](screens::UIControl& r) { r.ShowTipDaily(false); }},
+    {"UITipDailyGuide", [](screens::UIControl& r) { r.ShowTipDailyGuide(false); }},
+    {"UITipDailyGift",
+     [](screens::UIControl& r) {
+         r.InitTipDailyGift();
+         r.ShowTipDailyGift(false);
+     }},
+    // Counts up, shows the records and fills the gift bar before it rests.
+    {"UITipWin", [](screens::UIControl& r) { r.ShowTipWin(false); }, 6},
     {"PzQuitWindow", [](screens::UIControl& r) { r.ShowQuitWindow(); }},
     {"PzAdBreak",
      [](screens::UIControl& r) {
@@ -136,6 +147,8 @@ TEST(DialogCaptions, EveryCaptionOfEveryPopUpIsTranslatedAndFitsItsBoxInEveryLan
                     ASSERT_FALSE(words.empty()) << "untranslated";
                     EXPECT_TRUE(HasEveryGlyph(fonts, *text, words)) << "a glyph no shipped font has";
                     text->SetText(words);
+                    // The calendar sizes its two captions for their words each time it shows.
+                    if (auto* calendar = dialog->GetComponent<screens::UITipDaily>()) calendar->SetTextWidth();
                     const auto fit = game.renderer->FitText(*text);
                     ASSERT_TRUE(fit);
                     const engine::Rect box = WorldRect(text->node(), text->node().rect());
@@ -162,7 +175,7 @@ TEST(DialogCaptions, AnOpenPopUpAtRestDrawsNoNewFrames) {
         SCOPED_TRACE(popUp.name);
         engine::Node* dialog = game.Open(popUp);
         ASSERT_NE(dialog, nullptr);
-        game.app->Advance(1);
+        game.app->Advance(popUp.settle);
         (void)game.app->TakeChanged();
         int changed = 0;
         for (int frame = 0; frame < 30; ++frame) {
