@@ -7,6 +7,7 @@
 #include "data/DataGameDaily.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/Node.h"
 #include "engine/input/EventSystem.h"
 #include "engine/resources/PrefabLoader.h"
@@ -21,6 +22,7 @@
 #include "screens/ScreenComponents.h"
 #include "screens/UIControl.h"
 #include "screens/UIGame.h"
+#include "screens/UIPokerDown.h"
 #include "screens/dialogs/UIDailyItem.h"
 #include "screens/dialogs/UITipDaily.h"
 #include "screens/dialogs/UITipWin.h"
@@ -358,6 +360,29 @@ TEST(BannerRoom, InLandscapeTheWinDialogAndTheCalendarKeepTheirButtonsAboveABott
     clearOfBanner(calendar->mPlayButton.Get(), "calendar: play");
     clearOfBanner(calendar->mButtonPreview.Get(), "calendar: previous month");
     clearOfBanner(calendar->node().FindDeep("BtnClose"), "calendar: close");
+}
+
+TEST_F(CalendarWorld, TheWinStartsOneSuitBurstPerSuitAndAnyOtherSuitIsRefusedWithALogLine) {
+    router->ShowTipWin(false);
+    app.StepFrames(2);
+    auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+    ASSERT_NE(win, nullptr);
+    engine::Node* fx = win->node().Find("Fx");
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->children().size(), 4u) << "spades, hearts, clubs, diamonds";
+    for (const auto& effect : fx->children()) {
+        SCOPED_TRACE(effect->name());
+        EXPECT_NE(effect->GetComponent<engine::ParticleSystem>(), nullptr);
+        EXPECT_FLOAT_EQ(effect->localPosition().y, screens::UIPokerDown::kOffsetY);
+    }
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    for (int suit : {0, 5, -1}) EXPECT_EQ(screens::UIPokerDown::Create(*fx, suit), nullptr) << suit;
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(errors, std::vector<std::string>(3, "UIPokerDown Create Fail"));
+    EXPECT_EQ(fx->children().size(), 4u);
 }
 
 TEST(WinGifts, MilestonesAndThumbnails) {
