@@ -498,6 +498,12 @@ void UIGame::SetBannerInset(float height) {
     LayoutBars();
 }
 
+float UIGame::ShareAboveBanner(float height) {
+    const UIGame* game = gInstance();
+    const float inset = game ? game->bannerInset_ : 0.f;
+    return inset > 0 && height > inset ? (height - inset) / height : 1.f;
+}
+
 void UIGame::BackKey() {
     UIControl* router = UIControl::gUIControl();
     const std::size_t floating = router ? router->OpenDialogsUnder("CanvasFloat").size() : 0;

@@ -105,6 +105,9 @@ class UIGame : public UIDialog {
     void SetBottomUp();
     // A banner of this height (canvas units) shows at the bottom edge: the button bar sits above it.
     void SetBannerInset(float height);
+    // The share of a canvas `height` tall that lies above the bottom banner: 1 while none shows.
+    // Pop-ups that reach the bottom edge shrink to it, so none of their buttons lies under the ad.
+    [[nodiscard]] static float ShareAboveBanner(float height);
     void SetCardSkin();
     void ChangeOrientation(flow::MyOrientation value, bool resetAd);
     void ChangeOrientationOnSetting(flow::MyOrientation value);

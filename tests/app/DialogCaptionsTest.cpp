@@ -19,6 +19,7 @@
 #include "screens/UIControl.h"
 #include "screens/dialogs/PzAdBreak.h"
 #include "screens/dialogs/PzView.h"
+#include "screens/dialogs/UITipDaily.h"
 #include "screens/dialogs/UITipThemeAbout.h"
 #include "support/TempDir.h"
 
@@ -32,6 +33,7 @@ constexpr float kReadableShare = 0.6f;
 struct PopUp {
     const char* name;  // the dialog's node under its layer
     std::function<void(screens::UIControl&)> open;
+    double settle = 1;  // seconds until the dialog has finished showing itself
 };
 
 const std::vector<PopUp> kPopUps = {
@@ -50,6 +52,15 @@ const std::vector<PopUp> kPopUps = {
     {"UITipNewSkinVideoGet", [](screens::UIControl& r) { r.ShowTipNewSkinVideoGet(43, {}, false); }},
     {"UITipThemeAbout", [](screens::UIControl& r) { r.ShowTipThemeAbout(42, false); }},
     {"UITipVideoUnavailable", [](screens::UIControl& r) { r.ShowTipVideoUnavailable(false); }},
+    {"UITipDaily", [](screens::UIControl& r) { r.ShowTipDaily(false); }},
+    {"UITipDailyGuide", [](screens::UIControl& r) { r.ShowTipDailyGuide(false); }},
+    {"UITipDailyGift",
+     [](screens::UIControl& r) {
+         r.InitTipDailyGift();
+         r.ShowTipDailyGift(false);
+     }},
+    // Counts up, shows the records and fills the gift bar before it rests.
+    {"UITipWin", [](screens::UIControl& r) { r.ShowTipWin(false); }, 6},
     {"PzQuitWindow", [](screens::UIControl& r) { r.ShowQuitWindow(); }},
     {"PzAdBreak",
      [](screens::UIControl& r) {
@@ -118,9 +129,10 @@ bool HasEveryGlyph(engine::FontChain& fonts, const engine::Text& text, const std
 
 // `words` on `text`: every glyph in a shipped font, inside the text's box, not shrunk past reading.
 void ExpectReadableInItsBox(GameOnPhone& game, engine::FontChain& fonts, engine::Text& text,
-                            const std::string& words) {
+                            const std::string& words, const std::function<void()>& resized = {}) {
     EXPECT_TRUE(HasEveryGlyph(fonts, text, words)) << "a glyph no shipped font has";
     text.SetText(words);
+    if (resized) resized();
     const auto fit = game.renderer->FitText(text);
     ASSERT_TRUE(fit);
     const engine::Rect box = WorldRect(text.node(), text.node().rect());
@@ -155,7 +167,11 @@ TEST(DialogCaptions, EveryCaptionOfEveryPopUpIsTranslatedAndFitsItsBoxInEveryLan
                     const std::string words = table.GetTermTranslation(key, *table.LanguageColumn(language));
                     SCOPED_TRACE(key + " " + language + ": " + words);
                     ASSERT_FALSE(words.empty()) << "untranslated";
-                    ExpectReadableInItsBox(game, fonts, *text, words);
+                    // The calendar sizes its two captions for their words each time it shows.
+                    auto* calendar = dialog->GetComponent<screens::UITipDaily>();
+                    ExpectReadableInItsBox(game, fonts, *text, words, [calendar] {
+                        if (calendar) calendar->SetTextWidth();
+                    });
                 }
             if (auto* view = dialog->GetComponent<screens::PzView>()) view->Close(false);
             game.app->Advance(0.2);
@@ -201,7 +217,7 @@ TEST(DialogCaptions, AnOpenPopUpAtRestDrawsNoNewFrames) {
         SCOPED_TRACE(popUp.name);
         engine::Node* dialog = game.Open(popUp);
         ASSERT_NE(dialog, nullptr);
-        game.app->Advance(1);
+        game.app->Advance(popUp.settle);
         (void)game.app->TakeChanged();
         int changed = 0;
         for (int frame = 0; frame < 30; ++frame) {

@@ -152,9 +152,7 @@ TEST_F(WinDialogE2E, TheFifthWinOfTheDayWithAFullQueueUnlocksItsFirstThemeAndOpe
     const auto settings = StoredRecord("DataSettingSave");
     ASSERT_TRUE(settings.is_object());
     EXPECT_NE(settings["UnLockTheme"].dump().find("40"), std::string::npos) << settings.dump();
-    // The new-theme dialog comes with the theme screens; until then its launcher asks for the template.
-    EXPECT_TRUE(HasDialog(session.Dump("done"), "UITipNewSkin") ||
-                session.LogContains("template not found: Prefabs/UITipNewSkin"));
+    EXPECT_TRUE(HasDialog(session.Dump("done"), "UITipNewSkin"));
 }
 
 TEST_F(WinDialogE2E, TheSixthAndEleventhWinsStartTheNextMilestone) {
@@ -228,8 +226,7 @@ TEST_F(WinDialogE2E, ClosingBeforeTheGiftStepStillCountsTheWinAndItsGift) {
     EXPECT_FALSE(HasDialog(session.Dump("closed"), "UITipWin"));
     EXPECT_EQ(StoredRecord("DataDailyGiftSave")["oneDayTimes"], 5);
     EXPECT_TRUE(session.LogContains("UITipWin gift 5: theme 41"));
-    EXPECT_TRUE(HasDialog(session.Dump("closed"), "UITipNewSkin") ||
-                session.LogContains("template not found: Prefabs/UITipNewSkin"));
+    EXPECT_TRUE(HasDialog(session.Dump("closed"), "UITipNewSkin")) << "the won theme is still shown";
 }
 
 TEST_F(WinDialogE2E, NewGameClosesTheDialogAndDealsTheNextGame) {

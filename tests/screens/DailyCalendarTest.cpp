@@ -7,6 +7,7 @@
 #include "data/DataGameDaily.h"
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/Node.h"
 #include "engine/input/EventSystem.h"
 #include "engine/resources/PrefabLoader.h"
@@ -16,8 +17,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/DatabaseReader.h"
+#include "flow/GameLogic.h"
+#include "screens/AdSdkRequests.h"
 #include "screens/ScreenComponents.h"
 #include "screens/UIControl.h"
+#include "screens/UIGame.h"
+#include "screens/UIPokerDown.h"
 #include "screens/dialogs/UIDailyItem.h"
 #include "screens/dialogs/UITipDaily.h"
 #include "screens/dialogs/UITipWin.h"
@@ -28,13 +33,23 @@ using screens::UIDailyItem;
 using screens::UITipDaily;
 using screens::UITipWin;
 
-engine::AppOptions FreshInstall() {
+engine::AppOptions FreshInstall(int width = 720, int height = 1280) {
     engine::AppOptions options;
     options.now = engine::DateTime{2027, 1, 15, 10, 0, 0};
     options.seed = 7;
-    options.screen.width = 720;
-    options.screen.height = 1280;
+    options.screen.width = width;
+    options.screen.height = height;
     return options;
+}
+
+// The game's scene in `app`, loaded to its end: the screen router, or none.
+screens::UIControl* LoadGame(engine::App& app) {
+    screens::ScreenComponents::Register();
+    flow::DatabaseReader::Create(
+        app, app.Service<engine::Resources>().assetsRoot() / flow::DatabaseReader::kPackagedFile);
+    if (!app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl")) return nullptr;
+    app.Advance(3);
+    return screens::UIControl::gUIControl();
 }
 
 struct CalendarWorld : ::testing::Test {
@@ -43,12 +58,7 @@ struct CalendarWorld : ::testing::Test {
     UITipDaily* calendar = nullptr;
 
     void SetUp() override {
-        screens::ScreenComponents::Register();
-        flow::DatabaseReader::Create(
-            app, app.Service<engine::Resources>().assetsRoot() / flow::DatabaseReader::kPackagedFile);
-        ASSERT_NE(app.Service<engine::PrefabLoader>().Instantiate("Prefabs/UIControl"), nullptr);
-        app.Advance(3);
-        router = screens::UIControl::gUIControl();
+        router = LoadGame(app);
         ASSERT_NE(router, nullptr);
         calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
         ASSERT_NE(calendar, nullptr) << "the calendar is made when loading ends";
@@ -231,6 +241,148 @@ TEST_F(CalendarWorld, TheBackKeyClosesTheCalendarWhichIsKeptHidden) {
     Show();
     EXPECT_TRUE(calendar->node().activeSelf());
     EXPECT_EQ(calendar->textMonth.Get()->text(), "January") << "it keeps its month";
+}
+
+// The ad core as the calendar meets it: a video is ready or not, and the player watches it to its end
+// or leaves it early; the answer comes later, as the ad core's callbacks do.
+struct RecordedVideoAds : screens::AdSdkRequests {
+    bool ready = false;
+    int shown = 0;
+    pz::Callback<bool> pending;
+    bool IsVideoReady() override { return ready; }
+    void ShowRewardedVideo(pz::Callback<bool> watched) override {
+        ++shown;
+        pending = std::move(watched);
+    }
+};
+
+TEST_F(CalendarWorld, TheAdPlayButtonPlaysTheSelectedDayOnlyAfterAVideoWatchedToItsEnd) {
+    auto ads = std::make_shared<RecordedVideoAds>();
+    screens::AdSdkRequests::Install(ads);
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    Show();
+    calendar->SelectDay(*calendar->CellOfDay(3));
+    auto calendarOpen = [&] { return calendar->node().activeSelf(); };
+
+    calendar->BtnAdPlay();
+    app.Advance(1);
+    EXPECT_EQ(ads->shown, 0) << "no video ready: nothing happens";
+    EXPECT_TRUE(calendarOpen());
+
+    ads->ready = true;
+    calendar->BtnAdPlay();
+    ASSERT_EQ(ads->shown, 1);
+    pz::Callback<bool> leftEarly = std::move(ads->pending);
+    leftEarly(false);
+    app.Advance(1);
+    EXPECT_TRUE(calendarOpen()) << "a video left early plays nothing";
+    EXPECT_EQ(game->gameMode, data::Define::GameMode::normal);
+
+    calendar->BtnAdPlay();
+    ASSERT_EQ(ads->shown, 2);
+    pz::Callback<bool> watched = std::move(ads->pending);
+    watched(true);
+    app.Advance(2);
+    EXPECT_FALSE(calendarOpen());
+    EXPECT_EQ(game->gameMode, data::Define::GameMode::daily);
+    ASSERT_NE(game->gameLogic(), nullptr);
+    EXPECT_EQ(game->gameLogic()->GetGameType(), flow::GameType::Daily);
+    EXPECT_EQ(game->gameLogic()->GetDateTime().day, 3) << "the selected day is dealt";
+    EXPECT_EQ(game->gameLogic()->GetDateTime().month, 1);
+    screens::AdSdkRequests::Install(nullptr);
+}
+
+TEST_F(CalendarWorld, ClosingTheWinDialogShowsTheDailyBadgeWhileTodaysChallengeIsOpen) {
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    auto winAndClose = [&] {
+        router->ShowTipWin(false);
+        app.Advance(6);
+        auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+        ASSERT_NE(win, nullptr);
+        win->BtnClose();
+        app.Advance(1);
+        EXPECT_EQ(router->uiTipWin.Get(), nullptr) << "closed and gone";
+    };
+    ASSERT_FALSE(game->mGameTip.Get()->activeSelf()) << "hidden when the game screen shows";
+    winAndClose();
+    EXPECT_TRUE(game->mGameTip.Get()->activeSelf()) << "today's challenge is still to play";
+    daily().FinishOneDailyChallenge(2027, 1, 15, data::Define::DayState::isFinish, 3, 700);
+    winAndClose();
+    EXPECT_FALSE(game->mGameTip.Get()->activeSelf()) << "today's challenge is solved";
+    EXPECT_FALSE(game->mThemeTip.Get()->activeSelf());
+}
+
+engine::Rect WorldRect(const engine::Node& node, const engine::Rect& local) {
+    const engine::Affine2 m = node.LocalToWorldMatrix();
+    return engine::Rect::FromCorners(m.Apply({local.xMin(), local.yMin()}),
+                                     m.Apply({local.xMax(), local.yMax()}));
+}
+
+// A landscape phone with a banner at its bottom edge: the win dialog and the calendar keep their
+// buttons on screen and clear of the ad, where a tap would open the ad instead.
+TEST(BannerRoom, InLandscapeTheWinDialogAndTheCalendarKeepTheirButtonsAboveABottomBanner) {
+    constexpr float kBanner = 100;  // a phone banner, 50 dp tall, in canvas units
+    engine::App app{FreshInstall(1280, 720)};
+    screens::UIControl* router = LoadGame(app);
+    ASSERT_NE(router, nullptr);
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    game->SetBannerInset(kBanner);
+    engine::Node* canvas = router->canvasFloat.Get();
+    ASSERT_NE(canvas, nullptr);
+    const engine::Rect whole = canvas->rect();
+    const engine::Rect screen = WorldRect(*canvas, whole);
+    const engine::Rect banner = WorldRect(*canvas, {whole.x, whole.y, whole.width, kBanner});
+    auto clearOfBanner = [&](engine::Node* button, const char* name) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        const engine::Rect at = WorldRect(*button, button->rect());
+        EXPECT_FALSE(at.Overlaps(banner)) << "under the banner";
+        EXPECT_TRUE(screen.Contains({at.xMin(), at.yMin()}) && screen.Contains({at.xMax(), at.yMax()}))
+            << "off the screen";
+    };
+
+    router->ShowTipWin(false);
+    app.Advance(6);
+    auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+    ASSERT_NE(win, nullptr);
+    clearOfBanner(win->mBtnPlay.Get(), "win: play");
+    clearOfBanner(win->node().FindDeep("BtnClose"), "win: close");
+    win->BtnClose();
+    app.Advance(1);
+
+    router->ShowTipDaily(false);
+    app.Advance(1);
+    auto* calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
+    ASSERT_NE(calendar, nullptr);
+    clearOfBanner(calendar->mPlayButton.Get(), "calendar: play");
+    clearOfBanner(calendar->mButtonPreview.Get(), "calendar: previous month");
+    clearOfBanner(calendar->node().FindDeep("BtnClose"), "calendar: close");
+}
+
+TEST_F(CalendarWorld, TheWinStartsOneSuitBurstPerSuitAndAnyOtherSuitIsRefusedWithALogLine) {
+    router->ShowTipWin(false);
+    app.StepFrames(2);
+    auto* win = dynamic_cast<UITipWin*>(router->uiTipWin.Get());
+    ASSERT_NE(win, nullptr);
+    engine::Node* fx = win->node().Find("Fx");
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->children().size(), 4u) << "spades, hearts, clubs, diamonds";
+    for (const auto& effect : fx->children()) {
+        SCOPED_TRACE(effect->name());
+        EXPECT_NE(effect->GetComponent<engine::ParticleSystem>(), nullptr);
+        EXPECT_FLOAT_EQ(effect->localPosition().y, screens::UIPokerDown::kOffsetY);
+    }
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    for (int suit : {0, 5, -1}) EXPECT_EQ(screens::UIPokerDown::Create(*fx, suit), nullptr) << suit;
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(errors, std::vector<std::string>(3, "UIPokerDown Create Fail"));
+    EXPECT_EQ(fx->children().size(), 4u);
 }
 
 TEST(WinGifts, MilestonesAndThumbnails) {

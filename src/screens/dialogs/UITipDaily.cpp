@@ -33,6 +33,7 @@ constexpr engine::Vector2 kSixWeekCell{70, 50};
 constexpr engine::Vector2 kFiveWeekCell{70, 60};
 constexpr int kMaxDays = 31;
 constexpr float kCrownTilt = 12;  // degrees
+constexpr float kGlyphWidth = 0.64f;  // ems, a glyph of an alphabet, on the wide side
 
 std::string Localized(const std::string& key) {
     auto* setting = data::DataSetting::Instance();
@@ -147,7 +148,19 @@ void UITipDaily::CreateCells() {
 void UITipDaily::Update() {
     const int landscape = app().screen().isLandscape() ? 1 : 0;
     if (landscape != laidOut_) Layout(landscape == 1);
+    KeepClearOfBanner(landscape == 1);
     UIFloatDialog::Update();
+}
+
+void UITipDaily::KeepClearOfBanner(bool landscape) {
+    // The panel fills a landscape screen's height: under a bottom banner it shrinks into the room
+    // above the ad, which would otherwise cover the play button. A portrait screen has room below it.
+    engine::Node* panel = node().Find("Fit/Panel");
+    if (!panel) return;
+    const float height = node().rect().height;
+    const float share = landscape ? UIGame::ShareAboveBanner(height) : 1.f;
+    panel->SetLocalScale({share, share, 1});
+    panel->SetAnchoredPosition({0, (1 - share) * height / 2});
 }
 
 // ---- show and refresh
@@ -425,12 +438,15 @@ void UITipDaily::SetTextWidth() {
                              Caption{&textOneMonthDescription, kMonthDescriptionWidth}}) {
         engine::Text* text = c.text->Get();
         if (!text) continue;
-        // Roughly half an em a glyph; wide scripts a whole em.
+        // The words' width, estimated on the wide side (Cyrillic runs wider than Latin; wide scripts a
+        // whole em): a caption that might not fit is capped, and a capped one only shrinks when its
+        // words truly do not fit, so erring wide never makes one smaller, while erring narrow would
+        // let an uncapped one run out of its box.
         float preferred = 0;
         for (std::size_t i = 0; i < text->text().size();) {
             const unsigned char lead = static_cast<unsigned char>(text->text()[i]);
             const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            preferred += float(text->fontSize) * (length >= 3 ? 1.f : 0.56f);
+            preferred += float(text->fontSize) * (length >= 3 ? 1.f : kGlyphWidth);
             i += length;
         }
         const bool capped = preferred > c.cap;

@@ -96,6 +96,7 @@ class UITipDaily : public UIFloatDialog {
     // The month on show, or none when the daily data has no such month.
     [[nodiscard]] const data::DataMonthState* ShownMonth() const;
     void Layout(bool landscape);
+    void KeepClearOfBanner(bool landscape);
 
     bool refreshing_ = false;
     bool cellsCreated_ = false;

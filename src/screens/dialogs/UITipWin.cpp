@@ -107,10 +107,19 @@ void UITipWin::FitToScreen() {
     engine::Node* fit = node().Find("Fit");
     if (!fit) return;
     const bool landscape = app().screen().isLandscape();
-    const float scale = landscape ? kLandscapeFit : 1.f;
-    fit->SetLocalScale({scale, scale, 1});
     // The trophy stands over the panel's top edge: the panel sits a little low to keep it on screen.
-    fit->SetAnchoredPosition({0, landscape ? kLandscapeDrop : 0.f});
+    float scale = landscape ? kLandscapeFit : 1.f;
+    float y = landscape ? kLandscapeDrop : 0.f;
+    // A landscape screen has no room below the panel: under a bottom banner it shrinks into the
+    // room above the ad, which would otherwise cover the play button.
+    if (landscape) {
+        const float height = node().rect().height;
+        const float share = UIGame::ShareAboveBanner(height);
+        scale *= share;
+        y = y * share + (1 - share) * height / 2;
+    }
+    fit->SetLocalScale({scale, scale, 1});
+    fit->SetAnchoredPosition({0, y});
 }
 
 // ---- show
