@@ -1,6 +1,7 @@
 #include "table/Klondike.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -44,6 +45,13 @@ struct Moves {
     }
 };
 
+// The pile ids from `first` to `last`.
+std::vector<int> PileRange(int first, int last) {
+    std::vector<int> ids(static_cast<std::size_t>(last - first + 1));
+    std::iota(ids.begin(), ids.end(), first);
+    return ids;
+}
+
 // Moves the top card of `from` to `to` without a record, noting it.
 void ShiftTop(TableContext& table, Moves& moves, Stack& from, Stack& to, float duration) {
     Card& card = *from.GetTopCard();
@@ -55,9 +63,9 @@ void ShiftTop(TableContext& table, Moves& moves, Stack& from, Stack& to, float d
 
 Klondike::Klondike(TableContext& context) : CardGame(context) {
     SetNumberOfDecks(52);
-    SetNumberOfStacks(15);
-    SetTableauStackIDs({0, 1, 2, 3, 4, 5, 6});
-    SetFoundationStackIDs({7, 8, 9, 10});
+    SetNumberOfStacks(PileIds::COUNT);
+    SetTableauStackIDs(PileRange(PileIds::FIRST_TABLEAU, kLastTableau));
+    SetFoundationStackIDs(PileRange(kFirstFoundation, kLastFoundation));
     SetDiscardStackIDs({DISCARD1, DISCARD2, DISCARD3});
     SetMainStackIDs({MAIN_STACK});
     SetMixingCardsPlayMode(PlayMode::ALTERNATING_COLOR);

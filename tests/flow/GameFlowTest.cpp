@@ -296,6 +296,40 @@ TEST_F(GameFlowTest, AutoCompleteIsOfferedOnceEveryColumnCardIsUp) {
         for (const table::Card* c : world.pile(t).GetCards()) EXPECT_TRUE(c->IsUp());
 }
 
+// Auto-complete asks the lifecycle after every card, and the finished move that ends it asks again:
+// the game is won once and earns its end bonus once.
+TEST_F(GameFlowTest, AutoCompleteWinsTheGameOnceWithOneEndBonus) {
+    GameWorld world(Options());
+    world.NewGame();
+    PlayStockToFoundations(world);
+    for (int rank = 7; rank <= 12 && !world.table().autoComplete->IsShowAutoButton(); ++rank)
+        for (int suit = 1; suit <= 4; ++suit) world.TapCard(CardId(suit, rank));
+    ASSERT_TRUE(world.table().autoComplete->IsShowAutoButton());
+    const int scoreBefore = world.score().GetScore();
+    const int stepBefore = world.score().GetStep();
+    const int left = 52 - [&] {
+        int home = 0;
+        for (int f = 7; f <= 10; ++f) home += world.pile(f).GetSize();
+        return home;
+    }();
+    ASSERT_GT(left, 0);
+
+    testing_support::LogLines log;
+    world.table().autoComplete->Start();
+    world.Settle(0.1 * left + 1);
+
+    EXPECT_TRUE(world.logic().IsWin());
+    EXPECT_EQ(world.logic().GetGameState(), GameState::Complete);
+    EXPECT_EQ(world.score().GetStep(), stepBefore + left);
+    // Every card left goes from a column to its foundation: 100 each, then the bonus for the moves.
+    const int bonus = 2000 - 10 * (stepBefore + left);
+    EXPECT_EQ(world.score().GetScore(), scoreBefore + 100 * left + bonus);
+    const auto debug = log.At(engine::LogLevel::Debug);
+    EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
+                            [](const std::string& line) { return line.starts_with("AddExtraScore"); }),
+              1);
+}
+
 TEST_F(GameFlowTest, TheGameWrittenAtBackgroundIsRestoredByTheNextStartWithItsUndoHistory) {
     std::vector<std::vector<int>> piles, pilesBeforeLastMove;
     std::vector<int> faces, randoms;
