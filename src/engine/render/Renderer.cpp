@@ -1,12 +1,16 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/WorkerTasks.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/RuntimeSprites.h"
 #include "engine/render/SpritePreload.h"
 #include "engine/resources/SpriteAtlas.h"
@@ -70,6 +74,7 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE))
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
+    ImageDecoder::InitOnce();  // the loaders' set-up, before a worker decodes a page
     drawItems_.reserve(1024);
     vertices_.reserve(4096);
     indices_.reserve(8192);
@@ -119,7 +124,7 @@ void Renderer::Render() {
 void Renderer::PrepareAhead() {
     auto& preload = app_.Service<SpritePreload>();
     if (auto ahead = preload.Take()) {
-        (void)FindSprite(ahead->atlas, ahead->name);
+        DecodePageAhead(ahead->atlas, ahead->name);
         return;
     }
     if (!scaledSprites_) {
@@ -138,6 +143,25 @@ void Renderer::PrepareAhead() {
         slicedAhead_.pop_front();
         if (const Image* image = next.Get(); image && BuildSliced(*image)) return;
     }
+}
+
+// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker
+// and the texture is made on the main thread when it is done. A draw that needs the page before then
+// loads it as it always did, and the worker's picture is dropped.
+void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& name) {
+    if (atlasName == RuntimeSprites::kAtlas) return;  // decoded on a worker already
+    const Atlas* atlas = LoadAtlas(atlasName);
+    const auto it = atlas->frames.find(name);
+    if (it == atlas->frames.end() || it->second.texture) return;
+    const std::filesystem::path page = it->second.page;
+    if (textures_.Has(page) || !pagesDecoding_.insert(page.string()).second) return;
+    auto decoded = std::make_shared<std::unique_ptr<SDL_Surface, SurfaceDeleter>>();
+    app_.Service<WorkerTasks>().Run([decoded, page] { decoded->reset(IMG_Load(page.c_str())); },
+                                    [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
+                                        if (alive.expired()) return;
+                                        pagesDecoding_.erase(page.string());
+                                        (void)textures_.Adopt(page, decoded->get());
+                                    });
 }
 
 void Renderer::CollectSliced(const Node& root) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Math.h"
@@ -97,6 +98,7 @@ class Renderer {
     };
     [[nodiscard]] std::optional<SlicedCopy> UprightSliced(const Image& image, const SpriteFrame& frame) const;
     void PrepareAhead();
+    void DecodePageAhead(const std::string& atlasName, const std::string& name);
     void CollectSliced(const Node& root);
     bool BuildSliced(const Image& image);
     void DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Color color);
@@ -115,6 +117,8 @@ class Renderer {
         std::uint64_t version = 0;
     };
     std::unordered_map<std::string, RuntimeFrame> runtimeFrames_;  // pictures of RuntimeSprites
+    std::unordered_set<std::string> pagesDecoding_;                // atlas pages on their way from a worker
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // a worker's picture outlives no renderer
     std::deque<WeakRef<Image>> slicedAhead_;  // sliced pictures of a hidden subtree still to build
     struct SlicedKey {
         SDL_Texture* texture;
