@@ -1,5 +1,5 @@
 // What the reminders cost the game: the desktop service's check for due reminders runs every frame, and
-// the schedule is written to the data folder whenever it changes.
+// the schedule is written to the data folder whenever it changes (on the schedule's own writer thread).
 #include <benchmark/benchmark.h>
 
 #include "engine/App.h"
@@ -36,8 +36,10 @@ void BM_DueCheckPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DueCheckPerFrame);
 
-// Planning the six reminders: six replacements, each written through to the schedule file.
+// Planning the six reminders, as the planner does in one frame: /0 is what the main thread spends on it,
+// /1 the time until the schedule file holds it (the disk's share, which the frame no longer waits for).
 void BM_PlanSixReminders(benchmark::State& state) {
+    const bool untilOnDisk = state.range(0) != 0;
     testing_support::TempDir dir;
     engine::App app(Options(dir.path()));
     pz::DesktopNotificationService service(app, std::make_unique<Silent>());
@@ -45,9 +47,11 @@ void BM_PlanSixReminders(benchmark::State& state) {
     for (auto _ : state) {
         service.CancelAll();
         ScheduleSix(service);
+        if (untilOnDisk) service.Flush();
     }
+    service.Flush();
 }
-BENCHMARK(BM_PlanSixReminders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanSixReminders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

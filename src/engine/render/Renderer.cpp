@@ -1,12 +1,16 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/WorkerTasks.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/RuntimeSprites.h"
 #include "engine/render/SpritePreload.h"
 #include "engine/resources/SpriteAtlas.h"
@@ -70,6 +74,7 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE))
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
+    ImageDecoder::InitOnce();  // the loaders' set-up, before a worker decodes a page
     drawItems_.reserve(1024);
     vertices_.reserve(4096);
     indices_.reserve(8192);
@@ -91,7 +96,7 @@ void Renderer::Render() {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    if (auto ahead = app_.Service<SpritePreload>().Take()) (void)FindSprite(ahead->atlas, ahead->name);
+    PrepareAhead();
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
     for (const DrawOrder::Entry& item : drawItems_) {
@@ -112,6 +117,78 @@ void Renderer::Render() {
             DrawParticles(*particles);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// One piece of work a frame for what a screen is about to show: an atlas page first, then one stretched
+// picture of a hidden subtree. Neither draws: the picture goes into the cache the drawing then copies from.
+void Renderer::PrepareAhead() {
+    auto& preload = app_.Service<SpritePreload>();
+    if (auto ahead = preload.Take()) {
+        DecodePageAhead(ahead->atlas, ahead->name);
+        return;
+    }
+    if (!scaledSprites_) {
+        while (preload.TakeSliced()) {
+        }  // nothing is cached on a renderer that scales as it draws
+        return;
+    }
+    if (slicedAhead_.empty()) {
+        slicedBuilt_.clear();
+        const auto root = preload.TakeSliced();
+        if (!root) return;
+        if (const Node* node = root->Get()) CollectSliced(*node);
+    }
+    while (!slicedAhead_.empty()) {
+        const WeakRef<Image> next = slicedAhead_.front();
+        slicedAhead_.pop_front();
+        if (const Image* image = next.Get(); image && BuildSliced(*image)) return;
+    }
+}
+
+// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker
+// and the texture is made on the main thread when it is done. A draw that needs the page before then
+// loads it as it always did, and the worker's picture is dropped.
+void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& name) {
+    if (atlasName == RuntimeSprites::kAtlas) return;  // decoded on a worker already
+    const Atlas* atlas = LoadAtlas(atlasName);
+    const auto it = atlas->frames.find(name);
+    if (it == atlas->frames.end() || it->second.texture) return;
+    const std::filesystem::path page = it->second.page;
+    if (textures_.Has(page) || !pagesDecoding_.insert(page.string()).second) return;
+    auto decoded = std::make_shared<std::unique_ptr<SDL_Surface, SurfaceDeleter>>();
+    app_.Service<WorkerTasks>().Run([decoded, page] { decoded->reset(IMG_Load(page.c_str())); },
+                                    [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
+                                        if (alive.expired()) return;
+                                        pagesDecoding_.erase(page.string());
+                                        (void)textures_.Adopt(page, decoded->get());
+                                    });
+}
+
+void Renderer::CollectSliced(const Node& root) {
+    std::vector<Image*> images;
+    root.GetComponentsInChildren<Image>(images, true);
+    for (Image* image : images)
+        if (image->type == Image::Type::Sliced && image->hasSprite())
+            slicedAhead_.push_back(image->Weak<Image>());
+}
+
+// Scales one picture into the cache as DrawSliced would at the node's present size and tint; false when
+// there was nothing new to build (not upright, no borders, or a picture of the same size already built).
+bool Renderer::BuildSliced(const Image& image) {
+    const SpriteFrame* frame = FindSprite(image.atlas(), image.sprite());
+    if (!frame || (frame->left + frame->right + frame->top + frame->bottom) <= 0) return false;
+    const auto copy = UprightSliced(image, *frame);
+    if (!copy) return false;
+    // The cache keys on the colour alone; the alpha only fades the copy.
+    const SDL_Color tint = ToSdl(image.color(), 1.f);
+    const SlicedKey key{
+        frame->texture,  frame->source.x,
+        frame->source.y, copy->dst.w,
+        copy->dst.h,     (std::uint32_t(tint.r) << 16) | (std::uint32_t(tint.g) << 8) | tint.b};
+    if (std::find(slicedBuilt_.begin(), slicedBuilt_.end(), key) != slicedBuilt_.end()) return false;
+    slicedBuilt_.push_back(key);
+    return scaledSprites_->GetSliced(frame->texture, frame->source, copy->dst.w, copy->dst.h, tint,
+                                     copy->slices) != nullptr;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
@@ -301,11 +378,9 @@ void Renderer::DrawImage(const Image& image) {
     DrawQuad(frame ? frame->texture : nullptr, corners, uv, color, frame ? frame->plain : std::nullopt);
 }
 
-void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color) {
+// Borders in local units; shrunk evenly when the rect is smaller than the two borders.
+Renderer::SlicedBorders Renderer::BordersOf(const Image& image, const SpriteFrame& frame) {
     const Rect r = image.node().rect();
-    int tw = 1, th = 1;
-    SDL_QueryTexture(frame.texture, nullptr, nullptr, &tw, &th);
-    // Borders in local units; shrunk evenly when the rect is smaller than the two borders.
     float l = frame.left / frame.pixelsPerUnit, rt = frame.right / frame.pixelsPerUnit;
     float t = frame.top / frame.pixelsPerUnit, b = frame.bottom / frame.pixelsPerUnit;
     if (l + rt > r.width && l + rt > 0) {
@@ -316,26 +391,43 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
         const float k = r.height / (t + b);
         t *= k, b *= k;
     }
+    return {l, rt, t, b};
+}
+
+std::optional<Renderer::SlicedCopy> Renderer::UprightSliced(const Image& image,
+                                                            const SpriteFrame& frame) const {
     const Affine2 m0 = image.node().LocalToWorldMatrix();
-    if (scaledSprites_ && m0.b == 0 && m0.c == 0 && m0.a > 0 && m0.d > 0) {
-        // Upright: the whole nine-slice is built once at its screen size and copied.
-        const Vector2 topLeft = ToWindow(m0.Apply({r.xMin(), r.yMax()}));
-        const SDL_Rect dst{int(std::lround(topLeft.x)), int(std::lround(topLeft.y)),
-                           int(std::lround(r.width * m0.a)), int(std::lround(r.height * m0.d))};
-        const ScaledSpriteCache::Slices slices{int(frame.left),
-                                               int(frame.right),
-                                               int(frame.top),
-                                               int(frame.bottom),
-                                               int(std::lround(l * m0.a)),
-                                               int(std::lround(rt * m0.a)),
-                                               int(std::lround(t * m0.d)),
-                                               int(std::lround(b * m0.d))};
-        if (SDL_Texture* built =
-                scaledSprites_->GetSliced(frame.texture, frame.source, dst.w, dst.h, color, slices)) {
-            scaledSprites_->Copy(built, dst, color.a);
+    if (!scaledSprites_ || m0.b != 0 || m0.c != 0 || m0.a <= 0 || m0.d <= 0) return std::nullopt;
+    const Rect r = image.node().rect();
+    const SlicedBorders k = BordersOf(image, frame);
+    const Vector2 topLeft = ToWindow(m0.Apply({r.xMin(), r.yMax()}));
+    SlicedCopy copy;
+    copy.dst = {int(std::lround(topLeft.x)), int(std::lround(topLeft.y)), int(std::lround(r.width * m0.a)),
+                int(std::lround(r.height * m0.d))};
+    copy.slices = {int(frame.left),
+                   int(frame.right),
+                   int(frame.top),
+                   int(frame.bottom),
+                   int(std::lround(k.l * m0.a)),
+                   int(std::lround(k.r * m0.a)),
+                   int(std::lround(k.t * m0.d)),
+                   int(std::lround(k.b * m0.d))};
+    return copy;
+}
+
+void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color) {
+    // Upright: the whole nine-slice is built once at its screen size and copied.
+    if (const auto copy = UprightSliced(image, frame)) {
+        if (SDL_Texture* built = scaledSprites_->GetSliced(frame.texture, frame.source, copy->dst.w,
+                                                           copy->dst.h, color, copy->slices)) {
+            scaledSprites_->Copy(built, copy->dst, color.a);
             return;
         }
     }
+    const Rect r = image.node().rect();
+    int tw = 1, th = 1;
+    SDL_QueryTexture(frame.texture, nullptr, nullptr, &tw, &th);
+    const auto [l, rt, t, b] = BordersOf(image, frame);
     const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rt, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
     const float sx = float(frame.source.x), sy = float(frame.source.y);

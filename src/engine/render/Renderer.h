@@ -7,14 +7,17 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/WeakRef.h"
 #include "engine/render/ScaledSpriteCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -59,6 +62,11 @@ class Renderer {
     };
     [[nodiscard]] std::optional<TextFit> FitText(const Text& text);
 
+    // Nine-sliced pictures scaled into the software renderer's cache so far.
+    [[nodiscard]] std::size_t slicedPicturesBuilt() const {
+        return scaledSprites_ ? scaledSprites_->slicedBuilt() : 0;
+    }
+
     // The frame of a sprite, or nullptr when the atlas or the frame does not exist (logged once).
     const SpriteFrame* FindSprite(const std::string& atlas, const std::string& name);
 
@@ -78,6 +86,21 @@ class Renderer {
     void DrawPolygon(SDL_Texture* texture, const std::vector<Vector2>& points,
                      const std::vector<Vector2>& uvs, SDL_Color color);
     void DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Color color);
+    struct SlicedBorders {
+        float l, r, t, b;
+    };
+    [[nodiscard]] static SlicedBorders BordersOf(const Image& image, const SpriteFrame& frame);
+    // Where an upright nine-slice lands on screen and its borders there; none when it is turned or
+    // mirrored, or on a renderer without the scaled cache.
+    struct SlicedCopy {
+        SDL_Rect dst;
+        ScaledSpriteCache::Slices slices;
+    };
+    [[nodiscard]] std::optional<SlicedCopy> UprightSliced(const Image& image, const SpriteFrame& frame) const;
+    void PrepareAhead();
+    void DecodePageAhead(const std::string& atlasName, const std::string& name);
+    void CollectSliced(const Node& root);
+    bool BuildSliced(const Image& image);
     void DrawRadial(const Image& image, const SpriteFrame* frame, SDL_Color color);
     [[nodiscard]] Vector2 ToWindow(Vector2 world) const;
     Atlas* LoadAtlas(const std::string& name);
@@ -94,6 +117,16 @@ class Renderer {
         std::uint64_t version = 0;
     };
     std::unordered_map<std::string, RuntimeFrame> runtimeFrames_;  // pictures of RuntimeSprites
+    std::unordered_set<std::string> pagesDecoding_;                // atlas pages on their way from a worker
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // a worker's picture outlives no renderer
+    std::deque<WeakRef<Image>> slicedAhead_;  // sliced pictures of a hidden subtree still to build
+    struct SlicedKey {
+        SDL_Texture* texture;
+        int sx, sy, w, h;
+        std::uint32_t rgb;
+        bool operator==(const SlicedKey&) const = default;
+    };
+    std::vector<SlicedKey> slicedBuilt_;       // of the present subtree: forty list rows share one picture
     std::vector<DrawOrder::Entry> drawItems_;  // kept across frames: the order is rebuilt in place
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

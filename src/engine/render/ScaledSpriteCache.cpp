@@ -71,6 +71,7 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
             }
     });
     Remember(key, made, w, h);
+    if (made) ++slicedBuilt_;
     return made;
 }
 

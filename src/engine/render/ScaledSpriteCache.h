@@ -54,6 +54,9 @@ class ScaledSpriteCache {
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
     static constexpr int kPlainCheckPixels = 1024;
 
+    // How many nine-sliced pictures have been scaled so far (each is a slow build, once per size).
+    [[nodiscard]] std::size_t slicedBuilt() const { return slicedBuilt_; }
+
   private:
     class DrawingInto;
     SDL_Rect ReadOpaqueCore(int w, int h) const;
@@ -98,6 +101,7 @@ class ScaledSpriteCache {
     std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // only entries with a core worth splitting off
     std::unordered_map<FadedKey, FadedEntry, FadedKeyHash> faded_;  // dies with its base entry
     std::size_t pixels_ = 0;
+    std::size_t slicedBuilt_ = 0;
     static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
     static constexpr int kMaxFadesPerEntry = 4;
     static constexpr std::size_t kMaxFadedCounts = 512;

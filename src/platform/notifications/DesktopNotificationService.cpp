@@ -45,12 +45,16 @@ class FallbackNotifier : public DesktopNotifier {
 DesktopNotificationService::DesktopNotificationService(engine::App& app,
                                                        std::unique_ptr<DesktopNotifier> notifier)
     : app_(app), notifier_(notifier ? std::move(notifier) : std::make_unique<FallbackNotifier>()) {
-    if (!app.dataDir().empty()) file_ = app.dataDir() / kScheduleFile;
+    if (!app.dataDir().empty()) {
+        file_ = app.dataDir() / kScheduleFile;
+        writer_ = ScheduleWriter::For(file_);
+    }
     notifier_->onClicked = [this](int id) { Clicked(id); };
 }
 
 DesktopNotificationService::~DesktopNotificationService() {
     if (notifier_) notifier_->onClicked = nullptr;
+    Flush();
 }
 
 std::int64_t DesktopNotificationService::Now() const {
@@ -112,10 +116,18 @@ void DesktopNotificationService::CancelAll() {
 }
 
 void DesktopNotificationService::Save() {
-    if (file_.empty()) return;
-    std::string error;
-    if (!NotificationSchedule::Save(file_, contents_, error))
-        PzLog::Warning("DesktopNotificationService: " + error);
+    if (writer_) writer_->Write(NotificationSchedule::ToText(contents_));
+}
+
+void DesktopNotificationService::Flush() {
+    if (!writer_) return;
+    writer_->Flush();
+    ReportWriteErrors();
+}
+
+void DesktopNotificationService::ReportWriteErrors() {
+    if (!writer_) return;
+    for (const auto& error : writer_->TakeErrors()) PzLog::Warning("DesktopNotificationService: " + error);
 }
 
 void DesktopNotificationService::RequestNextFrame(std::int64_t now) {
@@ -131,6 +143,7 @@ void DesktopNotificationService::RequestNextFrame(std::int64_t now) {
 }
 
 void DesktopNotificationService::DeliverDue() {
+    ReportWriteErrors();
     if (!initialised_) return;
     notifier_->Poll();
     const std::int64_t now = Now();

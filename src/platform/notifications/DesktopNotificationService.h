@@ -5,6 +5,7 @@
 // (libnotify over the session bus when there is one; otherwise the reminder is logged) and reported
 // as received. Reminders that fell due while the app was closed are shown once at the next start,
 // however many repeats were missed. A click on a shown reminder raises the window and is reported.
+// The file is written on a thread of its own (ScheduleWriter), so scheduling never waits for the disk.
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/notifications/DesktopNotifier.h"
 #include "platform/notifications/LocalNotificationService.h"
 #include "platform/notifications/NotificationSchedule.h"
+#include "platform/notifications/ScheduleWriter.h"
 
 namespace pz {
 
@@ -46,6 +48,8 @@ class DesktopNotificationService : public LocalNotificationService {
     // Shows and reports every reminder due by now.
     void Update() override { DeliverDue(); }
     void DeliverDue();
+    // Returns once the schedule file holds every change made so far.
+    void Flush();
 
   private:
     static constexpr double kClickPoll = 0.25;
@@ -53,12 +57,14 @@ class DesktopNotificationService : public LocalNotificationService {
     void RequestNextFrame(std::int64_t now);
     void Store(LocalNotification notification);
     void Save();
+    void ReportWriteErrors();
     void Clicked(int id);
     [[nodiscard]] std::int64_t Now() const;
 
     engine::App& app_;
     std::unique_ptr<DesktopNotifier> notifier_;
     std::filesystem::path file_;
+    std::shared_ptr<ScheduleWriter> writer_;  // none without a data folder
     NotificationSchedule::Contents contents_;
     std::vector<LocalNotification> shown_;  // what a click can refer to
     int badge_ = 0;

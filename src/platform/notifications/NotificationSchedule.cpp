@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/JsonSafe.h"
+#include "platform/notifications/ScheduleWriter.h"
 
 namespace pz {
 namespace {
@@ -103,6 +104,7 @@ std::string NotificationSchedule::ToText(const Contents& contents) {
 
 NotificationSchedule::Contents NotificationSchedule::Load(const std::filesystem::path& file,
                                                           std::vector<std::string>& problems) {
+    ScheduleWriter::FlushFile(file);  // a change this process made is still on its way to the disk
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
     const auto size = std::filesystem::file_size(file, ec);
@@ -118,10 +120,14 @@ NotificationSchedule::Contents NotificationSchedule::Load(const std::filesystem:
 
 bool NotificationSchedule::Save(const std::filesystem::path& file, const Contents& contents,
                                 std::string& error) {
+    return SaveText(file, ToText(contents), error);
+}
+
+bool NotificationSchedule::SaveText(const std::filesystem::path& file, const std::string& text,
+                                    std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::filesystem::path side = file.string() + ".tmp";
-    const std::string text = ToText(contents);
     const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot write " + side.string();

@@ -25,10 +25,13 @@ class NotificationSchedule {
     [[nodiscard]] static Contents Parse(const std::string& text, std::vector<std::string>& problems);
     [[nodiscard]] static std::string ToText(const Contents& contents);
 
-    // Reads the file; a missing file is an empty schedule without complaint.
+    // Reads the file, once this process's writes of it are done; a missing file is an empty schedule
+    // without complaint.
     [[nodiscard]] static Contents Load(const std::filesystem::path& file, std::vector<std::string>& problems);
     // Answers false (and says why) when the file could not be written.
     static bool Save(const std::filesystem::path& file, const Contents& contents, std::string& error);
+    // The same for a schedule already turned into text (ToText), as a writer off the main thread has it.
+    static bool SaveText(const std::filesystem::path& file, const std::string& text, std::string& error);
 };
 
 }  // namespace pz

@@ -78,6 +78,9 @@ void UITipTheme::InitThemeItems() {
     auto& preload = app().Service<engine::SpritePreload>();
     for (int number : kListOrder)
         preload.Request(UISpritePool::UI_ATLAS, UISpritePool::ThumbnailSpriteName(number));
+    // Its full-screen panels too: stretching them to the screen's size in the frame the dialog first
+    // slides in took longer than a frame.
+    preload.RequestSliced(node().Weak());
 }
 
 void UITipTheme::OrderItems() {
@@ -174,7 +177,8 @@ engine::Routine UITipTheme::CloseSteps() {
     if (UIGame* game = Game())
         if (engine::Node* badge = game->mThemeTip.Get()) badge->SetActive(false);
     if (ThemeInUse() != lastThemeIndex) {
-        if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->UseTheme(std::to_string(ThemeInUse()));
+        if (auto* analytics = pz::SolitaireAnalyics::Instance())
+            analytics->UseTheme(std::to_string(ThemeInUse()));
         ReapplyCardSkin();
     }
     co_await engine::NextFrame();

@@ -174,6 +174,56 @@ TEST(DesktopNotificationService, SwitchedOffNothingShowsAndTheSwitchIsKeptAcross
     EXPECT_TRUE(third.service->scheduled().empty());
 }
 
+// The file is written off the main thread: whatever a burst of changes ends with is what the file holds,
+// whether the service is flushed or simply closed, and a write that fails is still reported.
+TEST(DesktopNotificationService, ABurstOfChangesEndsOnDiskAsTheLastOneLeftItFlushedOrClosed) {
+    for (const bool flush : {true, false}) {
+        SCOPED_TRACE(flush ? "flushed" : "closed");
+        testing_support::TempDir dir;
+        const auto file = dir / DesktopNotificationService::kScheduleFile;
+        std::vector<int> planned;
+        {
+            Launch run(dir.path(), kStart);
+            // What the reminder planner does once the configuration arrives, and again over it.
+            for (int round = 0; round < 3; ++round)
+                for (int day : {1, 3, 5, 15, 20, 25})
+                    run.service->ScheduleOneTime(day * kDay, "Solitaire", "round " + std::to_string(round),
+                                                 day * int(kDay), std::nullopt, "", 1);
+            run.service->SetEnabled(false);
+            planned = Ids(run.service->scheduled());
+            if (flush) {
+                run.service->Flush();
+                std::vector<std::string> problems;
+                const auto stored = NotificationSchedule::Load(file, problems);
+                EXPECT_EQ(Ids(stored.notifications), planned);
+                EXPECT_FALSE(stored.enabled);
+                EXPECT_EQ(stored.notifications.back().text, "round 2");
+            }
+        }
+        std::vector<std::string> problems;
+        const auto stored = NotificationSchedule::Load(file, problems);
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(Ids(stored.notifications), planned);
+        EXPECT_FALSE(stored.enabled);
+        ASSERT_FALSE(stored.notifications.empty());
+        EXPECT_EQ(stored.notifications.back().text, "round 2");
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp")) << "no side file left behind";
+    }
+}
+
+TEST(DesktopNotificationService, AScheduleThatCannotBeWrittenIsAWarningOnTheMainThread) {
+    testing_support::TempDir dir;
+    std::ofstream(dir / "PzSdk") << "a file where the folder should be";
+    testing_support::LogLines log;
+    Launch run(dir.path(), kStart);
+    run.service->ScheduleOneTime(kDay, "Solitaire", "x", 86400, std::nullopt, "", 1);
+    run.service->Flush();
+    const auto warnings = log.At(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("cannot write"), std::string::npos) << warnings[0];
+    EXPECT_EQ(Ids(run.service->scheduled()), std::vector<int>{86400}) << "the schedule stands in memory";
+}
+
 TEST(DesktopNotificationService, WithoutADataFolderTheScheduleLivesInMemory) {
     Launch run({}, kStart);
     run.service->ScheduleOneTime(1, "Solitaire", "x", 1, std::nullopt, "", 1);

@@ -1,0 +1,52 @@
+// Atlas pages a screen asks for ahead are decoded on a worker, so the frame that asks spends nothing on
+// the file; the texture is made on the main thread when the picture arrives, and a renderer that is gone
+// by then is not touched.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/App.h"
+#include "engine/WorkerTasks.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpritePreload.h"
+
+namespace {
+
+// Runs frames until every worker's result has been handed to the main thread.
+bool DeliverWorkers(engine::App& app) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        if (app.Service<engine::WorkerTasks>().Pending() == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app.StepFrames(1, 1.f / 60.f);
+    }
+    return false;
+}
+
+TEST(PagesAhead, AreDecodedOnAWorkerAndReachOnlyARendererStillThere) {
+    for (const bool rendererStays : {true, false}) {
+        SCOPED_TRACE(rendererStays ? "renderer stays" : "renderer gone first");
+        engine::App app;
+        engine::OffscreenTarget target(64, 64);
+        ASSERT_TRUE(target.ok());
+        auto renderer = std::make_unique<engine::Renderer>(target.renderer(), app);
+        app.Service<engine::SpritePreload>().Request("UI", "panel_dialog");
+        app.Service<engine::SpritePreload>().Request("UI", "panel_dialog");  // asked twice, decoded once
+        renderer->Render();
+        EXPECT_EQ(app.Service<engine::WorkerTasks>().Pending(), 1) << "the page is not on its way";
+        renderer->Render();
+        EXPECT_EQ(app.Service<engine::WorkerTasks>().Pending(), 1);
+        if (!rendererStays) renderer.reset();
+        ASSERT_TRUE(DeliverWorkers(app));
+        if (rendererStays) {
+            const auto* frame = renderer->FindSprite("UI", "panel_dialog");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_NE(frame->texture, nullptr);
+            EXPECT_GT(frame->left + frame->right, 0) << "the nine-slice borders came with the page";
+        }
+    }
+}
+
+}  // namespace
