@@ -199,7 +199,9 @@ TEST(ConfigValueTest, TypedReadsTakeOneSignAndTheUsualSpellingsAndFailOnTheRest)
     for (const auto& c : numbers) {
         const auto read = pz::ConfigValue{c.text}.DoubleValue();
         EXPECT_EQ(read.ok(), c.numberOk) << c.text;
-        if (c.numberOk) EXPECT_DOUBLE_EQ(read.value, c.number) << c.text;
+        if (c.numberOk) {
+            EXPECT_DOUBLE_EQ(read.value, c.number) << c.text;
+        }
     }
     const struct {
         const char* text;
