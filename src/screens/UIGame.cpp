@@ -25,6 +25,7 @@
 #include "screens/UIControl.h"
 #include "screens/UISpritePool.h"
 #include "screens/dialogs/DialogServices.h"
+#include "screens/dialogs/UITipTheme.h"
 #include "screens/dialogs/WidgetRef.h"
 #include "table/AutoComplete.h"
 #include "table/Card.h"
@@ -228,7 +229,8 @@ void UIGame::StartGame() {
     ClearData();
     auto* setting = data::DataSetting::Instance();
     isDraw3Card = setting && !setting->GetGameCardNum();
-    if (auto* analytics = pz::SolitaireAnalyics::Instance()) analytics->DrawCard(isDraw3Card ? "3card" : "1card");
+    if (auto* analytics = pz::SolitaireAnalyics::Instance())
+        analytics->DrawCard(isDraw3Card ? "3card" : "1card");
     if (auto* controller = gameController.Get()) controller->StopAllHint();
     if (auto* players = flow::PlayerManager::Instance()) players->SavePlayTime();
     if (flow::GameLogic* logic = gameLogic()) {
@@ -496,11 +498,17 @@ void UIGame::SetBannerInset(float height) {
     if (height == bannerInset_) return;
     bannerInset_ = height;
     LayoutBars();
+    if (UIControl* router = UIControl::gUIControl())
+        if (auto* themes = dynamic_cast<UITipTheme*>(router->uiTipTheme.Get())) themes->KeepClearOfBanner();
+}
+
+float UIGame::BannerInset() {
+    const UIGame* game = gInstance();
+    return game ? game->bannerInset_ : 0.f;
 }
 
 float UIGame::ShareAboveBanner(float height) {
-    const UIGame* game = gInstance();
-    const float inset = game ? game->bannerInset_ : 0.f;
+    const float inset = BannerInset();
     return inset > 0 && height > inset ? (height - inset) / height : 1.f;
 }
 
@@ -544,7 +552,8 @@ void UIGame::WinSequence() {
     if (auto* statistics = data::DataStatistics::Instance(); statistics && score)
         statistics->WinBattle(isDraw3Card, score->GetScore(), score->GetStep(), int(score->GetTime()));
     if (const flow::GameLogic* logic = gameLogic(); logic && score && analytics)
-        analytics->LevelComplete(logic->GetDiffculty(), logic->GetLevelCode(), int(gameMode), score->GetScore());
+        analytics->LevelComplete(logic->GetDiffculty(), logic->GetLevelCode(), int(gameMode),
+                                 score->GetScore());
     if (table)
         for (table::Card* card : table->cards)
             if (card) card->node().SetActive(false);

@@ -108,6 +108,8 @@ class UIGame : public UIDialog {
     // The share of a canvas `height` tall that lies above the bottom banner: 1 while none shows.
     // Pop-ups that reach the bottom edge shrink to it, so none of their buttons lies under the ad.
     [[nodiscard]] static float ShareAboveBanner(float height);
+    // The bottom banner's height in canvas units: 0 while none shows.
+    [[nodiscard]] static float BannerInset();
     void SetCardSkin();
     void ChangeOrientation(flow::MyOrientation value, bool resetAd);
     void ChangeOrientationOnSetting(flow::MyOrientation value);

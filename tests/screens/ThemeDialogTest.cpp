@@ -388,3 +388,36 @@ TEST(ThemeDialog, TheBackKeyClosesTheInnermostDialogFirst) {
     EXPECT_TRUE(world.Theme()->node().activeSelf());
     EXPECT_TRUE(world.Item(1).IsInUse());
 }
+
+// A bottom banner would cover the list's last row: the list's window keeps clear of it while the
+// banner shows, and goes back to the panel's edge when it goes.
+TEST(ThemeDialog, TheListEndsAboveABottomBannerAndReturnsToTheEdgeWithoutOne) {
+    constexpr float kBanner = 100;  // a phone banner, 50 dp tall, in canvas units
+    ThemeWorld world;
+    world.Start();
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    UITipTheme* theme = world.Theme();
+    const engine::Node& list = theme->mScrollList.Get()->node();
+    const float edgeWithout = list.WorldRect().yMin();
+    const float screenBottom = theme->node().WorldRect().yMin();
+    const float bannerTop =
+        screenBottom + kBanner * (theme->node().WorldRect().height / theme->node().rect().height);
+
+    game->SetBannerInset(kBanner);  // while the dialog is hidden, as the ad core starts
+    world.OpenThemes();
+    engine::ScrollRect* scroll = theme->mScrollList.Get();
+    scroll->SetVerticalNormalizedPosition(0);
+    world.Frames(2);
+    const engine::Node* last =
+        &world.Item(UITipTheme::kListOrder[std::size(UITipTheme::kListOrder) - 1]).node();
+    EXPECT_GE(last->WorldRect().yMin(), bannerTop) << "the last row lies under the banner";
+    EXPECT_GE(scroll->node().WorldRect().yMin(), bannerTop) << "the list's window reaches under the banner";
+    EXPECT_LE(list.WorldRect().yMax(), theme->node().Find("Panel/Header")->WorldRect().yMin())
+        << "the list's window reaches under the header";
+
+    game->SetBannerInset(0);
+    world.Frames(2);
+    EXPECT_FLOAT_EQ(list.WorldRect().yMin(), edgeWithout);
+    EXPECT_LT(edgeWithout, bannerTop) << "without a banner the list uses the room";
+}

@@ -80,6 +80,7 @@ void UITipTheme::InitThemeItems() {
         preload.Request(UISpritePool::UI_ATLAS, UISpritePool::ThumbnailSpriteName(number));
     // Its full-screen panels too: stretching them to the screen's size in the frame the dialog first
     // slides in took longer than a frame.
+    KeepClearOfBanner();
     preload.RequestSliced(node().Weak());
 }
 
@@ -105,9 +106,30 @@ void UITipTheme::ScrollToTopLocked() {
 
 // ---- show and close
 
+void UITipTheme::KeepClearOfBanner() {
+    engine::ScrollRect* scroll = mScrollList.Get();
+    engine::Node* panel = node().Find("Panel");
+    if (!scroll || !panel) return;
+    engine::Node& list = scroll->node();
+    if (!listInsets_) {
+        // The template's margins: the list's window inside the panel, the panel inside the screen (the
+        // panel's slide-in ends centred).
+        const engine::Vector2 size = list.sizeDelta(), at = list.anchoredPosition();
+        listInsets_ = {-size.y / 2 - at.y, -size.y / 2 + at.y, -panel->sizeDelta().y / 2};
+    }
+    const auto [top, bottom, panelMargin] = *listInsets_;
+    // Only the list's window moves up: the panel still fills the screen behind the banner.
+    const float lifted = std::max(bottom, UIGame::BannerInset() + kBannerGap - panelMargin);
+    const engine::Vector2 size{list.sizeDelta().x, -(top + lifted)};
+    if (size == list.sizeDelta()) return;
+    list.SetSizeDelta(size);
+    list.SetAnchoredPosition({list.anchoredPosition().x, (lifted - top) / 2});
+}
+
 void UITipTheme::Show(bool playAnim) {
     StopRoutine(steps_);
     closing_ = false;
+    KeepClearOfBanner();
     node().SetActive(true);
     node().SetAsLastSibling();
     sonDialog = {};

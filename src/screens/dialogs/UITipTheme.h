@@ -4,6 +4,7 @@
 // notice, the video offer, or a purchase with coins). Created hidden when loading ends and kept: its
 // close only hides it.
 
+#include <optional>
 #include <vector>
 
 #include "engine/Routine.h"
@@ -43,6 +44,10 @@ class UITipTheme : public UIFloatDialog {
     void Close(bool playAnim) override;
     void AfterShow() override;
 
+    // Lifts the list's lower edge above a bottom banner, which would otherwise cover its last row;
+    // called when the banner comes or goes, and on every show.
+    void KeepClearOfBanner();
+
     void UseTheme(int rank);
     void UnLockThisTheme(int rank);
     void UpdateTheme(int index, int faceindx, int backindex, int bgindex);
@@ -72,6 +77,13 @@ class UITipTheme : public UIFloatDialog {
     void PreloadTheme(int index);
     // The video offer's watch action: a video when one is ready and today's limit allows it.
     void WatchVideoFor(int rank);
+
+    // Between the list's last row and a bottom banner.
+    static constexpr float kBannerGap = 12;
+    struct ListInsets {
+        float top, bottom, panelMargin;
+    };
+    std::optional<ListInsets> listInsets_;
 
     engine::RoutineId steps_;
     bool closing_ = false;
