@@ -1,0 +1,206 @@
+#include "engine/render/UnderlayCache.h"
+
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RuntimeSprites.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+using Signature = std::vector<std::uint8_t>;
+
+template <class... T>
+void Put(Signature& out, const T&... values) {
+    static_assert(((std::is_arithmetic_v<T> || std::is_pointer_v<T>)&&...));
+    (out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&values),
+                reinterpret_cast<const std::uint8_t*>(&values) + sizeof(T)),
+     ...);
+}
+
+// Length first, so that "ab" + "c" and "a" + "bc" sign differently.
+void PutString(Signature& out, const std::string& s) {
+    Put(out, s.size());
+    out.insert(out.end(), s.begin(), s.end());
+}
+
+void PutRect(Signature& out, const Rect& r) {
+    Put(out, r.x, r.y, r.width, r.height);
+}
+
+void PutColor(Signature& out, const Color& c) {
+    Put(out, c.r, c.g, c.b, c.a);
+}
+
+bool Covers(const Rect& r, const Rect& screen) {
+    return r.xMin() <= screen.xMin() && r.yMin() <= screen.yMin() && r.xMax() >= screen.xMax() &&
+           r.yMax() >= screen.yMax();
+}
+
+// Every item of every frame is asked, so the cheap questions come first. The screens' shades are
+// translucent by their own colour; one faded only by a canvas group is drawn as usual.
+bool IsShade(const Component& component, const Rect& screen) {
+    auto* image = dynamic_cast<const Image*>(&component);
+    if (!image || image->color().a >= 1 || (!image->hasSprite() && !image->solidColor)) return false;
+    const Node& node = image->node();
+    const Affine2 m = node.LocalToWorldMatrix();
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0 || !Covers(node.WorldRect(), screen)) return false;
+    if (image->EffectiveAlpha() < Renderer::kVisibleAlpha) return false;
+    const auto clip = RectMask2D::ClipRect(node);
+    return !clip || Covers(*clip, screen);
+}
+
+}  // namespace
+
+UnderlayCache::UnderlayCache(SDL_Renderer* renderer, Renderer& owner, App& app)
+    : renderer_(renderer), owner_(owner), app_(app) {}
+
+UnderlayCache::~UnderlayCache() {
+    if (picture_) SDL_DestroyTexture(picture_);
+}
+
+std::size_t UnderlayCache::End(const std::vector<DrawOrder::Entry>& items, const Rect& screen) {
+    for (std::size_t i = items.size(); i > 0; --i)
+        if (IsShade(*items[i - 1].component, screen)) return i;
+    return 0;
+}
+
+std::size_t UnderlayCache::Draw(const std::vector<DrawOrder::Entry>& items, const Rect& screen,
+                                SDL_Color clear, const DrawItems& draw) {
+    const std::size_t end = enabled && !broken_ ? End(items, screen) : 0;
+    if (end == 0 || !Sign(items, end, screen, clear, current_)) {
+        pictureValid_ = false;
+        previous_.clear();
+        return 0;
+    }
+    const bool pictureHolds = pictureValid_ && current_ == shown_;
+    const bool heldStill = current_ == previous_;
+    std::swap(previous_, current_);  // previous_ is now this frame's
+    if (pictureHolds) {
+        Show();
+        ++framesFromPicture_;
+        return end;
+    }
+    pictureValid_ = false;
+    if (!heldStill || !Build(end, clear, draw)) return 0;
+    shown_ = previous_;
+    pictureValid_ = true;
+    ++picturesBuilt_;
+    Show();
+    return end;
+}
+
+bool UnderlayCache::Sign(const std::vector<DrawOrder::Entry>& items, std::size_t end, const Rect& screen,
+                         SDL_Color clear, Signature& out) {
+    out.clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    PutRect(out, screen);
+    Put(out, w, h, clear.r, clear.g, clear.b, clear.a, end);
+    for (std::size_t i = 0; i < end; ++i)
+        if (!SignItem(*items[i].component, out)) return false;
+    return true;
+}
+
+// Everything Renderer::DrawImage and Renderer::DrawText read of an item; particles, or anything else the
+// renderer may learn to draw, cannot be signed here and keep the underlay from being kept.
+bool UnderlayCache::SignItem(const Component& component, Signature& out) {
+    const Node& node = component.node();
+    const Affine2 m = node.LocalToWorldMatrix();
+    Put(out, &component, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    PutRect(out, node.rect());
+    const auto clip = RectMask2D::ClipRect(node);
+    Put(out, clip.has_value());
+    if (clip) PutRect(out, *clip);
+    if (auto* image = dynamic_cast<const Image*>(&component)) {
+        Put(out, std::uint8_t(1), image->EffectiveAlpha(), int(image->type), int(image->fillMethod),
+            image->fillOrigin, image->fillAmount, image->fillClockwise, image->preserveAspect,
+            image->solidColor);
+        PutColor(out, image->color());
+        PutString(out, image->atlas());
+        PutString(out, image->sprite());
+        const Renderer::SpriteFrame* frame =
+            image->hasSprite() ? owner_.FindSprite(image->atlas(), image->sprite()) : nullptr;
+        Put(out, frame ? frame->texture : nullptr);
+        if (frame) {
+            Put(out, frame->source.x, frame->source.y, frame->source.w, frame->source.h, frame->left,
+                frame->right, frame->top, frame->bottom, frame->pixelsPerUnit, frame->plain.has_value());
+            if (frame->plain) Put(out, frame->plain->r, frame->plain->g, frame->plain->b, frame->plain->a);
+        }
+        // A picture replaced at runtime may get its texture at the freed one's address.
+        if (frame && image->atlas() == RuntimeSprites::kAtlas) {
+            const RuntimeSprites::Entry* entry = app_.Service<RuntimeSprites>().Find(image->sprite());
+            Put(out, entry ? entry->version : std::uint64_t(0));
+        }
+        return true;
+    }
+    if (auto* text = dynamic_cast<const Text*>(&component)) {
+        Put(out, std::uint8_t(2), text->EffectiveAlpha(), text->fontSize, int(text->alignment),
+            int(text->style), text->bestFit, text->minSize, text->maxSize, text->wrap);
+        PutColor(out, text->color());
+        PutColor(out, text->outline);
+        PutString(out, text->font);
+        PutString(out, text->text());
+        return true;
+    }
+    return false;
+}
+
+// The underlay drawn into the picture, on the present target's clear colour, as it would be on screen.
+bool UnderlayCache::Build(std::size_t end, SDL_Color clear, const DrawItems& draw) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Texture* const screen = SDL_GetRenderTarget(renderer_);
+    if (!MakePicture(w, h)) return false;
+    if (SDL_SetRenderTarget(renderer_, picture_) != 0) {
+        Log::Warning(std::string("the covered table is drawn every frame: ") + SDL_GetError());
+        broken_ = true;
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    draw(0, end);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, screen);
+    return true;
+}
+
+// A picture of the target's size and pixel format, so that blending into it gives what blending into
+// the target would.
+bool UnderlayCache::MakePicture(int width, int height) {
+    if (picture_ && width_ == width && height_ == height) return true;
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = nullptr;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* screen = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(screen, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        format = SDL_GetWindowPixelFormat(window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!picture_) {
+        Log::Warning(std::string("the covered table is drawn every frame: ") + SDL_GetError());
+        broken_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void UnderlayCache::Show() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+}
+
+}  // namespace engine
