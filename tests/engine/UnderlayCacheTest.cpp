@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RuntimeSprites.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -43,7 +45,7 @@ struct World {
     std::unique_ptr<OffscreenTarget> keptTarget, plainTarget;
     std::unique_ptr<Renderer> kept, plain;
     Node* canvas = nullptr;
-    Image *card = nullptr, *chip = nullptr, *shade = nullptr;
+    Image *card = nullptr, *chip = nullptr, *shade = nullptr, *promo = nullptr;
     Text* score = nullptr;
     CanvasGroup* group = nullptr;
 
@@ -99,6 +101,14 @@ struct World {
         auto* frame = Box("frame", {70, 5, 60, 30}).AddComponent<Image>("F", "frame");
         frame->type = Image::Type::Sliced;
         frame->SetColor({1, 1, 1, faded ? 0.6f : 1.f});
+        promo = Box("promo", {5, 60, 30, 15}).AddComponent<Image>(RuntimeSprites::kAtlas, "Promo");
+    }
+    // A downloaded picture of one colour handed over under the promotion's name.
+    void HandOver(Uint8 r, Uint8 g, Uint8 b) {
+        SurfacePtr picture(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888),
+                           SurfaceDeleter{});
+        SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, r, g, b, 255));
+        app->Service<RuntimeSprites>().Set("Promo", std::move(picture));
     }
     void BuildPopup(float shadeAlpha = 0.6f) {
         shade = Box("shade", {0, 0, kW, kH}).AddComponent<Image>();
@@ -158,6 +168,13 @@ TEST(UnderlayCache, EveryChangeUnderTheShadeIsSeenAndThePictureIsKeptAgainOnceIt
         {"a group fades", [](World& w) { w.group->alpha = 0.4f; }},
         {"an item hides", [](World& w) { w.chip->node().SetActive(false); }},
         {"a mask clips", [](World& w) { w.chip->node().parent()->AddComponent<RectMask2D>(); }},
+        {"a downloaded picture arrives", [](World& w) { w.HandOver(200, 40, 200); }},
+        {"a downloaded picture is replaced",
+         [](World& w) {
+             w.HandOver(200, 40, 200);
+             w.Frame();
+             w.HandOver(40, 200, 200);
+         }},
         {"the shade deepens", [](World& w) { w.shade->SetAlpha(0.75f); }},
         {"the clear colour changes",
          [](World& w) {
@@ -293,4 +310,20 @@ TEST(UnderlayCache, TheUnderlayEndsAtTheLastShade) {
     const std::size_t end = UnderlayCache::End(items, {0, 0, kW, kH});
     ASSERT_EQ(end, items.size() - 1);  // everything but the top panel
     EXPECT_EQ(items[end - 1].component, w.shade);
+}
+
+// Keeping the picture loads nothing the drawing would not: an image off the screen has its atlas page
+// left alone, as it is without the picture.
+TEST(UnderlayCache, SigningLoadsNoPageTheDrawingSkips) {
+    World w;
+    std::ofstream(w.dir.path() / "G.json")
+        << R"({"version":1,"scale":1,"pages":[{"file":"T.png","w":8,"h":4}],
+        "frames":{"white":{"page":0,"x":0,"y":0,"w":4,"h":4}}})";
+    w.BuildTable();
+    w.Box("beyond the edge", {kW + 10, 10, 20, 20}).AddComponent<Image>("G", "white");
+    w.BuildPopup();
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(w.Frame());
+    EXPECT_GT(w.fromPicture(), 0u);
+    EXPECT_EQ(w.kept->LoadedSprite("G", "white"), nullptr);
+    EXPECT_NE(w.kept->LoadedSprite("T", "white"), nullptr);
 }

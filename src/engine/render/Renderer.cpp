@@ -253,6 +253,18 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
     return frame.texture ? &frame : nullptr;
 }
 
+const Renderer::SpriteFrame* Renderer::LoadedSprite(const std::string& atlasName,
+                                                    const std::string& name) const {
+    if (atlasName == RuntimeSprites::kAtlas) {
+        const auto it = runtimeFrames_.find(name);
+        return it != runtimeFrames_.end() && it->second.frame.texture ? &it->second.frame : nullptr;
+    }
+    const auto atlas = atlases_.find(atlasName);
+    if (atlas == atlases_.end()) return nullptr;
+    const auto it = atlas->second->frames.find(name);
+    return it != atlas->second->frames.end() && it->second.texture ? &it->second : nullptr;
+}
+
 // ---- geometry
 
 void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const float uv[4], SDL_Color color,

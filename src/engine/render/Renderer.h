@@ -74,6 +74,9 @@ class Renderer {
 
     // The frame of a sprite, or nullptr when the atlas or the frame does not exist (logged once).
     const SpriteFrame* FindSprite(const std::string& atlas, const std::string& name);
+    // The same as far as drawing has needed it so far, loading nothing: nullptr while its atlas or page
+    // has not been asked for (or does not exist).
+    [[nodiscard]] const SpriteFrame* LoadedSprite(const std::string& atlas, const std::string& name) const;
 
   private:
     struct Atlas {

@@ -127,16 +127,19 @@ bool UnderlayCache::SignItem(const Component& component, Signature& out) {
         PutColor(out, image->color());
         PutString(out, image->atlas());
         PutString(out, image->sprite());
+        // As loaded so far: an item the drawing skips (off the screen, masked away) has its page loaded
+        // by nothing, signing included; one it draws got its texture in the frame that drew it.
         const Renderer::SpriteFrame* frame =
-            image->hasSprite() ? owner_.FindSprite(image->atlas(), image->sprite()) : nullptr;
+            image->hasSprite() ? owner_.LoadedSprite(image->atlas(), image->sprite()) : nullptr;
         Put(out, frame ? frame->texture : nullptr);
         if (frame) {
             Put(out, frame->source.x, frame->source.y, frame->source.w, frame->source.h, frame->left,
                 frame->right, frame->top, frame->bottom, frame->pixelsPerUnit, frame->plain.has_value());
             if (frame->plain) Put(out, frame->plain->r, frame->plain->g, frame->plain->b, frame->plain->a);
         }
-        // A picture replaced at runtime may get its texture at the freed one's address.
-        if (frame && image->atlas() == RuntimeSprites::kAtlas) {
+        // A picture handed over at runtime has no texture until it is drawn, and a replaced one may
+        // get its texture at the freed one's address: its version tells them apart.
+        if (image->atlas() == RuntimeSprites::kAtlas) {
             const RuntimeSprites::Entry* entry = app_.Service<RuntimeSprites>().Find(image->sprite());
             Put(out, entry ? entry->version : std::uint64_t(0));
         }
