@@ -267,6 +267,33 @@ TEST(UnderlayCache, AShadeFadingInIsDrawnAsUsualAndKeptOnceItHoldsStill) {
     EXPECT_EQ(w.fromPicture(), 2u);
 }
 
+// A second pop-up fading in over a still one: what lies under the lower shade is kept meanwhile, and
+// once the upper shade holds still the whole of what lies under it is.
+TEST(UnderlayCache, APopupFadingInOverAStillOneDrawsWhatLiesUnderTheLowerFromThePicture) {
+    World w;
+    w.BuildTable();
+    w.BuildPopup();
+    Image* lower = w.shade;
+    w.BuildPopup(0.05f);
+    for (int i = 0; i < 4; ++i) {
+        w.shade->SetAlpha(0.05f * float(i + 1));
+        ASSERT_TRUE(w.Frame());
+    }
+    EXPECT_EQ(w.built(), 1u);  // the lower pop-up's underlay, on the first frame it had held still
+    const std::size_t fading = w.fromPicture();
+    for (int i = 0; i < 6; ++i) {
+        w.shade->SetAlpha(0.25f + 0.05f * float(i));
+        ASSERT_TRUE(w.Frame());
+    }
+    EXPECT_EQ(w.fromPicture(), fading + 6)
+        << "the lower underlay came from the picture while the upper faded";
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(w.Frame());
+    EXPECT_EQ(w.built(), 2u) << "then the whole of what lies under the upper shade";
+    lower->SetAlpha(0.5f);  // a change under both shades
+    EXPECT_TRUE(w.Frame());
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(w.Frame());
+}
+
 TEST(UnderlayCache, ALongStillPopupMatchesTheFrameDrawnItemByItem) {
     World w;
     w.BuildTable(false);

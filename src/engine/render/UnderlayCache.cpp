@@ -1,5 +1,6 @@
 #include "engine/render/UnderlayCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -73,41 +74,79 @@ std::size_t UnderlayCache::End(const std::vector<DrawOrder::Entry>& items, const
     return 0;
 }
 
+void UnderlayCache::ShadeEnds(const std::vector<DrawOrder::Entry>& items, const Rect& screen) {
+    ends_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (IsShade(*items[i].component, screen)) ends_.push_back(i + 1);
+}
+
+namespace {
+
+// Whether both signatures begin with the same n bytes. Each item's part is self-delimiting (fixed fields,
+// strings after their length), so equal bytes up to an item's end mean equal items up to there.
+bool SamePrefix(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, std::size_t n) {
+    return a.size() >= n && b.size() >= n && std::equal(a.begin(), a.begin() + std::ptrdiff_t(n), b.begin());
+}
+
+}  // namespace
+
+// Pop-ups stack (the video offer over the theme dialog), and the top one fades in while the ones below
+// stand still: of the underlays ending at each shade, the longest that held still since the last frame
+// is the one to keep.
 std::size_t UnderlayCache::Draw(const std::vector<DrawOrder::Entry>& items, const Rect& screen,
                                 SDL_Color clear, const DrawItems& draw) {
-    const std::size_t end = enabled && !broken_ ? End(items, screen) : 0;
-    if (end == 0 || !Sign(items, end, screen, clear, current_)) {
-        pictureValid_ = false;
+    if (!enabled || broken_) return 0;
+    ShadeEnds(items, screen);
+    const std::size_t signable = ends_.empty() ? 0 : Sign(items, screen, clear, current_);
+    if (signable == 0) {
         previous_.clear();
         return 0;
     }
-    const bool pictureHolds = pictureValid_ && current_ == shown_;
-    const bool heldStill = current_ == previous_;
+    std::size_t still = 0;  // how many of the underlays held still
+    for (std::size_t j = signable; j > 0 && still == 0; --j)
+        if (SamePrefix(current_, previous_, offsets_[j - 1])) still = j;
+    std::size_t shownAt = 0;  // which underlay the picture shows, counted from 1; 0: none of this frame's
+    for (std::size_t j = 0; pictureValid_ && j < signable && shownAt == 0; ++j)
+        if (ends_[j] == shownEnd_ && offsets_[j] == shown_.size() &&
+            SamePrefix(current_, shown_, shown_.size()))
+            shownAt = j + 1;
     std::swap(previous_, current_);  // previous_ is now this frame's
-    if (pictureHolds) {
+    if (shownAt != 0 && shownAt >= still) {
         Show();
         ++framesFromPicture_;
-        return end;
+        return shownEnd_;
     }
-    pictureValid_ = false;
-    if (!heldStill || !Build(end, clear, draw)) return 0;
-    shown_ = previous_;
+    if (still == 0) return 0;
+    const std::size_t end = ends_[still - 1];
+    if (!Build(end, clear, draw)) {
+        pictureValid_ = false;
+        return 0;
+    }
+    shown_.assign(previous_.begin(), previous_.begin() + std::ptrdiff_t(offsets_[still - 1]));
+    shownEnd_ = end;
     pictureValid_ = true;
     ++picturesBuilt_;
     Show();
     return end;
 }
 
-bool UnderlayCache::Sign(const std::vector<DrawOrder::Entry>& items, std::size_t end, const Rect& screen,
-                         SDL_Color clear, Signature& out) {
+// Signs the items up to the last shade and notes where each underlay's part ends; returns how many of
+// the underlays could be signed (an item that cannot be signed ends the count).
+std::size_t UnderlayCache::Sign(const std::vector<DrawOrder::Entry>& items, const Rect& screen,
+                                SDL_Color clear, Signature& out) {
     out.clear();
+    offsets_.clear();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     PutRect(out, screen);
-    Put(out, w, h, clear.r, clear.g, clear.b, clear.a, end);
-    for (std::size_t i = 0; i < end; ++i)
-        if (!SignItem(*items[i].component, out)) return false;
-    return true;
+    Put(out, w, h, clear.r, clear.g, clear.b, clear.a);
+    std::size_t i = 0;
+    for (const std::size_t end : ends_) {
+        for (; i < end; ++i)
+            if (!SignItem(*items[i].component, out)) return offsets_.size();
+        offsets_.push_back(out.size());
+    }
+    return offsets_.size();
 }
 
 // Everything Renderer::DrawImage and Renderer::DrawText read of an item; particles, or anything else the

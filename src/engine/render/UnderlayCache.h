@@ -9,8 +9,9 @@
 // on screen, colour and fade, sprite and its texture, fill, clip, text and its size, the screen and its
 // clear colour) is byte for byte the one the picture was drawn from. An underlay that moves (a shade
 // fading in, a card sliding under a closing dialog) is drawn as usual, and the picture is built once it
-// has held still for a frame. Live particles change every frame without a trace in any field, so an
-// underlay holding them is never kept.
+// has held still for a frame. With pop-ups stacked, the longest underlay that held still is kept: the
+// one under the theme dialog while a pop-up over it fades in. Live particles change every frame without a
+// trace in any field, so an underlay holding them is never kept.
 
 #include <SDL.h>
 
@@ -53,8 +54,9 @@ class UnderlayCache {
 
   private:
     using Signature = std::vector<std::uint8_t>;
-    bool Sign(const std::vector<DrawOrder::Entry>& items, std::size_t end, const Rect& screen,
-              SDL_Color clear, Signature& out);
+    void ShadeEnds(const std::vector<DrawOrder::Entry>& items, const Rect& screen);
+    std::size_t Sign(const std::vector<DrawOrder::Entry>& items, const Rect& screen, SDL_Color clear,
+                     Signature& out);
     bool SignItem(const Component& component, Signature& out);
     bool Build(std::size_t end, SDL_Color clear, const DrawItems& draw);
     bool MakePicture(int width, int height);
@@ -66,10 +68,13 @@ class UnderlayCache {
     SDL_Texture* picture_ = nullptr;
     int width_ = 0, height_ = 0;
     bool pictureValid_ = false;
-    bool broken_ = false;  // the renderer cannot draw into a texture: never tried again
-    Signature current_;    // this frame's
-    Signature previous_;   // last frame's
-    Signature shown_;      // what the picture holds
+    bool broken_ = false;               // the renderer cannot draw into a texture: never tried again
+    std::vector<std::size_t> ends_;     // this frame's: one past each shade, in drawing order
+    std::vector<std::size_t> offsets_;  // where the signature of the items up to each of them ends
+    Signature current_;                 // this frame's, up to the last shade it could sign
+    Signature previous_;                // last frame's
+    Signature shown_;                   // what the picture holds: the items up to shownEnd_
+    std::size_t shownEnd_ = 0;
     std::size_t framesFromPicture_ = 0;
     std::size_t picturesBuilt_ = 0;
 };
