@@ -118,7 +118,8 @@ std::size_t UnderlayCache::Draw(const std::vector<DrawOrder::Entry>& items, cons
     }
     if (still == 0) return 0;
     const std::size_t end = ends_[still - 1];
-    if (!Build(end, clear, draw)) {
+    // A longer underlay over the one the picture shows is drawn on top of it: only the items between.
+    if (!Build(shownAt != 0 ? shownEnd_ : 0, end, clear, draw)) {
         pictureValid_ = false;
         return 0;
     }
@@ -196,21 +197,26 @@ bool UnderlayCache::SignItem(const Component& component, Signature& out) {
     return false;
 }
 
-// The underlay drawn into the picture, on the present target's clear colour, as it would be on screen.
-bool UnderlayCache::Build(std::size_t end, SDL_Color clear, const DrawItems& draw) {
+// Items [from, end) drawn into the picture, as they would be on screen: on the picture as it is (it shows
+// the items before `from`), or from 0 on the target's clear colour.
+bool UnderlayCache::Build(std::size_t from, std::size_t end, SDL_Color clear, const DrawItems& draw) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     SDL_Texture* const screen = SDL_GetRenderTarget(renderer_);
+    const SDL_Texture* const kept = picture_;
     if (!MakePicture(w, h)) return false;
+    if (picture_ != kept) from = 0;  // a new picture shows nothing yet
     if (SDL_SetRenderTarget(renderer_, picture_) != 0) {
         Log::Warning(std::string("the covered table is drawn every frame: ") + SDL_GetError());
         broken_ = true;
         return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    draw(0, end);
+    if (from == 0) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+    }
+    draw(from, end);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, screen);
     return true;

@@ -58,7 +58,7 @@ class UnderlayCache {
     std::size_t Sign(const std::vector<DrawOrder::Entry>& items, const Rect& screen, SDL_Color clear,
                      Signature& out);
     bool SignItem(const Component& component, Signature& out);
-    bool Build(std::size_t end, SDL_Color clear, const DrawItems& draw);
+    bool Build(std::size_t from, std::size_t end, SDL_Color clear, const DrawItems& draw);
     bool MakePicture(int width, int height);
     void Show();
 
