@@ -9,6 +9,7 @@
 #include "engine/App.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UnderlayCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -28,7 +29,7 @@ Node& Part(Node& parent, const char* name, Vector2 pos, Vector2 size, const std:
     return n;
 }
 
-void BuildTable(App& app, bool withBackground = true, bool withCards = true) {
+Node& BuildTable(App& app, bool withBackground = true, bool withCards = true) {
     auto& canvas = app.CreateNode("Canvas");
     canvas.AddComponent<Canvas>();
     auto* scaler = canvas.AddComponent<CanvasScaler>();
@@ -56,6 +57,7 @@ void BuildTable(App& app, bool withBackground = true, bool withCards = true) {
         t.SetSizeDelta({220, 50});
         t.AddComponent<Text>(label)->fontSize = 30;
     }
+    return canvas;
 }
 
 void BM_DrawFullTable(benchmark::State& state) {
@@ -78,6 +80,39 @@ void BM_DrawFullTable(benchmark::State& state) {
 }
 // Arg: 1 background only, 2 cards only, 3 the full table.
 BENCHMARK(BM_DrawFullTable)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The full table under a pop-up: its full-screen shade and a panel with a text above it. Arg 0 draws
+// every item every frame; 1 keeps what lies under the shade as one picture.
+void BM_DrawTableUnderPopup(benchmark::State& state) {
+    SDL_Init(0);
+    IMG_Init(IMG_INIT_PNG);
+    AppOptions options;
+    options.screen.width = 720;
+    options.screen.height = 1280;
+    App app(options);
+    Node& canvas = BuildTable(app);
+    auto& shade = canvas.CreateChild("shade");
+    shade.SetAnchors({0, 0}, {1, 1});
+    auto* dim = shade.AddComponent<Image>();
+    dim->solidColor = true;
+    dim->SetColor({0, 0, 0, 0.72f});
+    Part(canvas, "panel", {0, 0}, {600, 500}, "Textures/Card", "card_face").GetComponent<Image>()->type =
+        Image::Type::Sliced;
+    auto& title = canvas.CreateChild("title");
+    title.SetSizeDelta({400, 60});
+    title.AddComponent<Text>("You won!")->fontSize = 40;
+    app.Step(1.f / 60);
+    OffscreenTarget target(720, 1280);
+    Renderer renderer(target.renderer(), app);
+    renderer.underlay()->enabled = state.range(0) == 1;
+    renderer.Render();
+    renderer.Render();
+    for (auto _ : state) {
+        renderer.Render();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawTableUnderPopup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

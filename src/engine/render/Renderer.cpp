@@ -13,6 +13,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/RuntimeSprites.h"
 #include "engine/render/SpritePreload.h"
+#include "engine/render/UnderlayCache.h"
 #include "engine/resources/SpriteAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -27,8 +28,6 @@ namespace {
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
-
-constexpr float kVisibleAlpha = 1.5f / 255.f;
 
 Uint8 ToByte(float v) {
     return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
@@ -74,6 +73,8 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE))
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
+    // A GPU blends the covered table and the shade at no cost worth a picture's upkeep.
+    if (scaledSprites_) underlay_ = std::make_unique<UnderlayCache>(renderer, *this, app);
     ImageDecoder::InitOnce();  // the loaders' set-up, before a worker decodes a page
     drawItems_.reserve(1024);
     vertices_.reserve(4096);
@@ -93,30 +94,40 @@ Vector2 Renderer::ToWindow(Vector2 world) const {
 void Renderer::Render() {
     SDL_GetRendererOutputSize(renderer_, &rendererWidth_, &rendererHeight_);
     screenHeight_ = float(app_.screen().height);
-    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
     PrepareAhead();
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
-    for (const DrawOrder::Entry& item : drawItems_) {
-        const auto clip = RectMask2D::ClipRect(item.component->node());
-        if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
-        // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
-        // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
-        if (!dynamic_cast<const ParticleSystem*>(item.component)) {
-            const Rect bounds = item.component->node().WorldRect();
-            if (!Overlaps(bounds, screen) || (clip && !Overlaps(bounds, *clip))) continue;
-        }
-        SetClip(clip);
-        if (auto* image = dynamic_cast<const Image*>(item.component))
-            DrawImage(*image);
-        else if (auto* text = dynamic_cast<const Text*>(item.component))
-            DrawText(*text);
-        else if (auto* particles = dynamic_cast<const ParticleSystem*>(item.component))
-            DrawParticles(*particles);
+    const SDL_Color clear{ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255};
+    const auto drawItems = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) DrawItem(drawItems_[i], screen);
+    };
+    // The picture of what lies under a pop-up covers the whole target: no clear is needed under it.
+    const std::size_t first = underlay_ ? underlay_->Draw(drawItems_, screen, clear, drawItems) : 0;
+    if (first == 0) {
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
     }
+    drawItems(first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawItem(const DrawOrder::Entry& item, const Rect& screen) {
+    const auto clip = RectMask2D::ClipRect(item.component->node());
+    if (clip && (clip->width < 0.5f || clip->height < 0.5f)) return;  // masked away entirely
+    // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
+    // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
+    if (!dynamic_cast<const ParticleSystem*>(item.component)) {
+        const Rect bounds = item.component->node().WorldRect();
+        if (!Overlaps(bounds, screen) || (clip && !Overlaps(bounds, *clip))) return;
+    }
+    SetClip(clip);
+    if (auto* image = dynamic_cast<const Image*>(item.component))
+        DrawImage(*image);
+    else if (auto* text = dynamic_cast<const Text*>(item.component))
+        DrawText(*text);
+    else if (auto* particles = dynamic_cast<const ParticleSystem*>(item.component))
+        DrawParticles(*particles);
 }
 
 // One piece of work a frame for what a screen is about to show: an atlas page first, then one stretched
@@ -240,6 +251,18 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
             frame.plain = scaledSprites_->PlainColour(frame.texture, frame.source);
     }
     return frame.texture ? &frame : nullptr;
+}
+
+const Renderer::SpriteFrame* Renderer::LoadedSprite(const std::string& atlasName,
+                                                    const std::string& name) const {
+    if (atlasName == RuntimeSprites::kAtlas) {
+        const auto it = runtimeFrames_.find(name);
+        return it != runtimeFrames_.end() && it->second.frame.texture ? &it->second.frame : nullptr;
+    }
+    const auto atlas = atlases_.find(atlasName);
+    if (atlas == atlases_.end()) return nullptr;
+    const auto it = atlas->second->frames.find(name);
+    return it != atlas->second->frames.end() && it->second.texture ? &it->second : nullptr;
 }
 
 // ---- geometry

@@ -31,6 +31,7 @@ class Node;
 class Image;
 class ParticleSystem;
 class Text;
+class UnderlayCache;
 
 class Renderer {
   public:
@@ -43,6 +44,10 @@ class Renderer {
     void Render();
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
     Color clearColor{0.05f, 0.25f, 0.12f, 1};
+    // At this alpha or less an image is a touch blocker, not something to see: it is not drawn.
+    static constexpr float kVisibleAlpha = 1.5f / 255.f;
+    // What lies under a pop-up's shade, kept as one picture; software renderer only, else null.
+    [[nodiscard]] UnderlayCache* underlay() const { return underlay_.get(); }
 
     struct SpriteFrame {
         SDL_Texture* texture = nullptr;  // loaded when the sprite is first drawn
@@ -69,11 +74,15 @@ class Renderer {
 
     // The frame of a sprite, or nullptr when the atlas or the frame does not exist (logged once).
     const SpriteFrame* FindSprite(const std::string& atlas, const std::string& name);
+    // The same as far as drawing has needed it so far, loading nothing: nullptr while its atlas or page
+    // has not been asked for (or does not exist).
+    [[nodiscard]] const SpriteFrame* LoadedSprite(const std::string& atlas, const std::string& name) const;
 
   private:
     struct Atlas {
         std::unordered_map<std::string, SpriteFrame> frames;
     };
+    void DrawItem(const DrawOrder::Entry& item, const Rect& screen);
     void DrawParticles(const ParticleSystem& system);
     void SetClip(const std::optional<Rect>& clip);
     void DrawImage(const Image& image);
@@ -111,6 +120,7 @@ class Renderer {
     TextureCache textures_;
     TextCache texts_;
     std::unique_ptr<ScaledSpriteCache> scaledSprites_;  // software renderer only
+    std::unique_ptr<UnderlayCache> underlay_;           // software renderer only
     std::unordered_map<std::string, std::unique_ptr<Atlas>> atlases_;
     struct RuntimeFrame {
         SpriteFrame frame;
