@@ -261,6 +261,7 @@ void UIGame::SetGameEnd() {
 void UIGame::SetPlayBtnAnim(bool anim) {
     engine::TweenAnimation* pulse = animPlayBottom.Get();
     if (!pulse) return;
+    pulseHeld_ = false;  // a pop-up still open holds the new state again
     if (anim) {
         pulse->DORestart();
         return;
@@ -299,6 +300,27 @@ void UIGame::FixedUpdate() {
     if (auto* t = textMove.Get()) t->SetText(std::to_string(score->GetStep()));
     if (auto* t = textTime.Get()) t->SetText(score->TimeString());
     RefreshWinnableMark();
+}
+
+void UIGame::Update() {
+    HoldPulseUnderPopUps();
+}
+
+// Under a pop-up's shade no one can press the play button, and its pulse would change what lies under
+// the shade in every frame, so the renderer could never keep that as one picture: it waits instead.
+void UIGame::HoldPulseUnderPopUps() {
+    engine::TweenAnimation* pulse = animPlayBottom.Get();
+    UIControl* router = UIControl::gUIControl();
+    if (!pulse || !router) return;
+    engine::Tween* tween = pulse->tween().get();
+    const bool covered = !router->OpenDialogsUnder("CanvasFloat").empty();
+    if (covered && tween && tween->IsPlaying()) {
+        tween->Pause();
+        pulseHeld_ = true;
+    } else if (!covered && pulseHeld_) {
+        pulseHeld_ = false;
+        if (tween && tween->IsActive()) tween->Play();
+    }
 }
 
 // ---- queries

@@ -159,9 +159,11 @@ class UIGame : public UIDialog {
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
+    void HoldPulseUnderPopUps();
     engine::Routine DelayedSetup();
     engine::Routine Relayout(flow::MyOrientation orientation, bool updateTableSize);
     engine::Routine WinDialogAfterDelay();
@@ -193,6 +195,7 @@ class UIGame : public UIDialog {
     engine::WeakRef<engine::Node> cardTable_;
     engine::WeakRef<engine::Node> topBar_, bottomBar_, toggleButton_;
     float bannerInset_ = 0;
+    bool pulseHeld_ = false;  // paused by a pop-up, not by a game starting
     flow::ListenerId moveListener_, wandListener_, wandUseListener_;
     engine::WeakRef<engine::Text> winnableMark_;
     flow::Winnable shownVerdict_ = flow::Winnable::Unknown;

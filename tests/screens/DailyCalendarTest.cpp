@@ -2,13 +2,14 @@
 // loading screen and the game screen on a fresh install, 15 January 2027), stepped by hand.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "data/DataGameDaily.h"
 #include "engine/App.h"
 #include "engine/Log.h"
-#include "engine/anim/ParticleSystem.h"
 #include "engine/Node.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/input/EventSystem.h"
 #include "engine/resources/PrefabLoader.h"
 #include "engine/resources/Resources.h"
@@ -411,3 +412,44 @@ TEST(CalendarNames, MonthKeysOutsideTheYearAreEmpty) {
 }
 
 }  // namespace
+
+// With no game in play the bar's play button pulses; under a pop-up it holds still (so what lies
+// under the shade can be kept as one picture), and it pulses again once the pop-up closes, unless a
+// game began meanwhile.
+TEST(PlayPulse, HoldsUnderAPopUpAndGoesOnAfterItUnlessAGameBegan) {
+    constexpr float kFrame = 1.f / 60.f;
+    engine::App app{FreshInstall()};
+    screens::UIControl* router = LoadGame(app);
+    ASSERT_NE(router, nullptr);
+    screens::UIGame* game = screens::UIGame::gInstance();
+    ASSERT_NE(game, nullptr);
+    engine::Node* play = game->node().FindDeep("BtnShowTipGame");
+    ASSERT_NE(play, nullptr);
+    auto scales = [&](int frames) {
+        std::set<float> seen;
+        for (int i = 0; i < frames; ++i) {
+            app.StepFrames(1, kFrame);
+            seen.insert(play->localScale().x);
+        }
+        return seen.size();
+    };
+    auto closeCalendar = [&] {
+        router->uiTipDaily.Get()->Close(false);
+        app.Advance(1);
+    };
+
+    game->SetGameEnd();
+    EXPECT_GT(scales(30), 1u) << "pulses with no game in play";
+    router->ShowTipDaily(false);
+    app.StepFrames(2, kFrame);
+    EXPECT_EQ(scales(30), 1u) << "held under the calendar";
+    closeCalendar();
+    EXPECT_GT(scales(30), 1u) << "goes on once the calendar closes";
+
+    router->ShowTipDaily(false);
+    app.StepFrames(2, kFrame);
+    game->SetPlayBtnAnim(false);  // as a game starting from the calendar does
+    closeCalendar();
+    EXPECT_EQ(scales(30), 1u) << "a game is in play";
+    EXPECT_FLOAT_EQ(play->localScale().x, 1.f);
+}
