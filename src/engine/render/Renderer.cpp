@@ -81,6 +81,7 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
 }
 
 Renderer::~Renderer() {
+    if (turnAhead_.nowhere) SDL_DestroyTexture(turnAhead_.nowhere);
     for (auto& [name, runtime] : runtimeFrames_)
         if (runtime.frame.texture) SDL_DestroyTexture(runtime.frame.texture);
 }
@@ -96,18 +97,13 @@ void Renderer::Render() {
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    if (scaledSprites_) scaledSprites_->StartFrame();
     PrepareAhead();
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
     for (const DrawOrder::Entry& item : drawItems_) {
-        const auto clip = RectMask2D::ClipRect(item.component->node());
-        if (clip && (clip->width < 0.5f || clip->height < 0.5f)) continue;  // masked away entirely
-        // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
-        // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
-        if (!dynamic_cast<const ParticleSystem*>(item.component)) {
-            const Rect bounds = item.component->node().WorldRect();
-            if (!Overlaps(bounds, screen) || (clip && !Overlaps(bounds, *clip))) continue;
-        }
+        std::optional<Rect> clip;
+        if (!Shows(item, screen, clip)) continue;
         SetClip(clip);
         if (auto* image = dynamic_cast<const Image*>(item.component))
             DrawImage(*image);
@@ -117,6 +113,17 @@ void Renderer::Render() {
             DrawParticles(*particles);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    TurnAheadAfterFrame();
+}
+
+bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::optional<Rect>& clip) const {
+    clip = RectMask2D::ClipRect(item.component->node());
+    if (clip && (clip->width < 0.5f || clip->height < 0.5f)) return false;  // masked away entirely
+    if (dynamic_cast<const ParticleSystem*>(item.component)) return true;
+    // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
+    // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
+    const Rect bounds = item.component->node().WorldRect();
+    return Overlaps(bounds, screen) && (!clip || Overlaps(bounds, *clip));
 }
 
 // One piece of work a frame for what a screen is about to show: an atlas page first, then one stretched
@@ -187,8 +194,11 @@ bool Renderer::BuildSliced(const Image& image) {
         copy->dst.h,     (std::uint32_t(tint.r) << 16) | (std::uint32_t(tint.g) << 8) | tint.b};
     if (std::find(slicedBuilt_.begin(), slicedBuilt_.end(), key) != slicedBuilt_.end()) return false;
     slicedBuilt_.push_back(key);
-    return scaledSprites_->GetSliced(frame->texture, frame->source, copy->dst.w, copy->dst.h, tint,
-                                     copy->slices) != nullptr;
+    scaledSprites_->KeepAhead(true);
+    const bool built = scaledSprites_->GetSliced(frame->texture, frame->source, copy->dst.w, copy->dst.h,
+                                                 tint, copy->slices) != nullptr;
+    scaledSprites_->KeepAhead(false);
+    return built;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
