@@ -273,4 +273,22 @@ TEST_F(CacheWorld, RehearsalsPushOutOnlyWhatNobodyAskedForForAWhile) {
     EXPECT_NE(Get(cache, side, oldHeight), nullptr) << "a frame that shows it pushes out the oldest as ever";
 }
 
+// A texture the cache scaled may be destroyed and another one made at its address (the text cache does
+// it all the time): once told, the cache scales the new one rather than handing back the old picture.
+TEST_F(CacheWorld, AForgottenSourceIsScaledAgainFromWhatItShowsNow) {
+    ScaledSpriteCache cache(target.renderer());
+    SDL_Texture* first = Get(cache, 60, 40);
+    ASSERT_NE(first, nullptr);
+    const auto before = Shown(cache, first);
+    std::vector<Uint32> blue(64 * 48, Argb(255, 0, 0, 255));
+    ASSERT_EQ(SDL_UpdateTexture(source, nullptr, blue.data(), 64 * 4), 0);  // the same address, new pixels
+    cache.Forget(source);
+    SDL_Texture* again = Get(cache, 60, 40);
+    ASSERT_NE(again, nullptr);
+    const auto after = Shown(cache, again);
+    EXPECT_FALSE(Same(before, after));
+    const SDL_Color centre = target.PixelAt(30, 20);
+    EXPECT_TRUE(centre.b > 200 && centre.r < 40 && centre.g < 40) << int(centre.r) << "," << int(centre.g);
+}
+
 }  // namespace

@@ -74,6 +74,8 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
         (info.flags & SDL_RENDERER_TARGETTEXTURE))
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
+    // The scaled copies of a text go with its texture: the next text's texture may get the same address.
+    texts_.onEvict = [this](SDL_Texture* texture) { ForgetScaled(texture); };
     ImageDecoder::InitOnce();  // the loaders' set-up, before a worker decodes a page
     drawItems_.reserve(1024);
     vertices_.reserve(4096);
@@ -620,6 +622,7 @@ const Renderer::SpriteFrame* Renderer::FindRuntimeSprite(const std::string& name
     const RuntimeSprites::Entry* entry = app_.Service<RuntimeSprites>().Find(name);
     auto it = runtimeFrames_.find(name);
     if (it != runtimeFrames_.end() && (!entry || it->second.version != entry->version)) {
+        ForgetScaled(it->second.frame.texture);
         if (it->second.frame.texture) SDL_DestroyTexture(it->second.frame.texture);
         runtimeFrames_.erase(it);
         it = runtimeFrames_.end();

@@ -128,6 +128,9 @@ class Renderer {
     [[nodiscard]] Vector2 ToWindow(Vector2 world) const;
     Atlas* LoadAtlas(const std::string& name);
     const SpriteFrame* FindRuntimeSprite(const std::string& name);
+    void ForgetScaled(SDL_Texture* source) {
+        if (scaledSprites_ && source) scaledSprites_->Forget(source);
+    }
 
     SDL_Renderer* renderer_;
     App& app_;

@@ -328,6 +328,15 @@ void ScaledSpriteCache::Drop(std::list<Key>::iterator position) {
     lru_.erase(position);
 }
 
+void ScaledSpriteCache::Forget(SDL_Texture* source) {
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        const auto next = std::next(it);
+        if (it->source == source) Drop(it);
+        it = next;
+    }
+    if (staged_ && staged_->key.source == source) DropStaged();
+}
+
 SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Color tint,
                                      const std::function<void()>& draw) {
     MakeRoom(std::size_t(w) * std::size_t(h), false);

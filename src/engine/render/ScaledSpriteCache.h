@@ -54,6 +54,9 @@ class ScaledSpriteCache {
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
     static constexpr int kPlainCheckPixels = 1024;
 
+    // Every picture made from `source`, which is about to go: a texture made later may get its address.
+    void Forget(SDL_Texture* source);
+
     // How many nine-sliced pictures have been scaled so far for a frame or ahead of a dialog (each is a
     // slow build, once per size); a rehearsal's count only in pixelsBuilt.
     [[nodiscard]] std::size_t slicedBuilt() const { return slicedBuilt_; }
