@@ -76,9 +76,9 @@ class ScaledSpriteCache {
     // A frame is being drawn: what it asks for counts as shown now.
     void StartFrame() { ++frame_; }
     static constexpr std::uint64_t kRehearsalSparesFrames = 300;  // five seconds of moving frames
-    // About 24 MB of RGBA: a full table in both orientations and a dialog's panels built ahead; one entry
-    // may take half (a background up to 1080 x 1920, turned).
-    static constexpr std::size_t kMaxPixels = 6u << 20;
+    // About 20 MB of RGBA: a full table in both orientations and a dialog's panels built ahead; one entry
+    // may take half (a background up to 1080 x 1920).
+    static constexpr std::size_t kMaxPixels = 5u << 20;
     // While on, what is asked for is a hidden dialog's, built ahead of its showing: kept from rehearsals.
     void KeepAhead(bool on) { keepingAhead_ = on; }
 
