@@ -211,6 +211,9 @@ bool GameWindow::Frame() {
         renderer_->Render();
         SDL_RenderPresent(sdlRenderer_);
         redraw_ = false;
+    } else if (!minimized_) {
+        // A still frame readies, unseen, what a turn of the window would show.
+        renderer_->PrepareWhileIdle();
     }
     HoldFrameRate();
     return open();
@@ -231,7 +234,7 @@ void GameWindow::HoldFrameRate() const {
 }
 
 void GameWindow::SleepUntilDue() {
-    if (redraw_) return;
+    if (redraw_ || (renderer_->turnAheadPending() && !minimized_)) return;
     // Never longer than the clock's longest step, so the app's time keeps up with the real one.
     const double due = std::min(app_.IdleFor(), kLongestSleep) - SecondsSince(last_);
     if (due > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(due * 1000.0)));

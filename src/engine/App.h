@@ -84,6 +84,22 @@ class App {
     }
     // Answers whether anything changed since the last call, and starts over.
     [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
+    // Changes made and put back within its life (a layout tried out unseen) ask for no frame.
+    class UnseenChanges {
+      public:
+        explicit UnseenChanges(App& app)
+            : app_(app), changed_(app.changed_), changedInFrame_(app.changedInFrame_) {}
+        ~UnseenChanges() {
+            app_.changed_ = changed_;
+            app_.changedInFrame_ = changedInFrame_;
+        }
+        UnseenChanges(const UnseenChanges&) = delete;
+        UnseenChanges& operator=(const UnseenChanges&) = delete;
+
+      private:
+        App& app_;
+        bool changed_, changedInFrame_;
+    };
     // Something needs a frame within `seconds` of app time (0: the next frame), though nothing else may
     // move until then: a timer kept in Update, a change that shows at the next fixed step.
     void RequestFrameIn(double seconds);

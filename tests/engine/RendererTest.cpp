@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/App.h"
 #include "engine/anim/ParticleSystem.h"
@@ -309,5 +311,40 @@ TEST_F(RenderWorld, AScreenshotThatCannotReachTheDiskIsAFailure) {
         error.clear();
         EXPECT_FALSE(target->SavePng(bad, error)) << bad;
         EXPECT_NE(error.find(bad.string()), std::string::npos) << error;
+    }
+}
+
+// A running clock renders a new text every second, and the text cache lets the oldest go once it is full.
+// A later text must never show a picture made for an earlier one.
+TEST_F(RenderWorld, AClockThatOutlivesTheTextCacheShowsItsOwnTimeEverySecond) {
+    auto& box = Box("clock", {0, 0, 200, 100});
+    auto* text = box.AddComponent<Text>("00:00");
+    text->fontSize = 30;
+    text->SetColor({1, 1, 1, 1});
+    auto picture = [&] {
+        std::vector<SDL_Color> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) pixels.push_back(At(x, y));
+        return pixels;
+    };
+    int wrong = 0;
+    for (int second = 0; second < 400; ++second) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d", second / 60, second % 60);
+        text->SetText(time);
+        Draw();
+        if (second < 240) continue;  // the text cache is full from about 256 texts on
+        const auto shown = picture();
+        Renderer fresh(target->renderer(), *app);  // nothing cached: draws the text as it is
+        fresh.clearColor = renderer->clearColor;
+        fresh.Render();
+        const auto expected = picture();
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            differing +=
+                shown[i].r != expected[i].r || shown[i].g != expected[i].g || shown[i].b != expected[i].b;
+        if (differing > 0)
+            ADD_FAILURE() << time << " drawn with " << differing << " pixels of another text", ++wrong;
+        if (wrong > 3) break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -164,6 +165,130 @@ TEST(ScaledSpriteCache, APlainFillDrawsWhatATintedScaledBlendDraws) {
     }
     SDL_DestroyTexture(source);
     SDL_FreeSurface(sprite);
+}
+
+// A cache and a sprite to scale. Rehearsals build pictures of a screen not shown yet, on frames that
+// have time to spare.
+class CacheWorld : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sprite = SoftEdgedSprite();
+        source = SDL_CreateTextureFromSurface(target.renderer(), sprite);
+        SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    }
+    void TearDown() override {
+        SDL_DestroyTexture(source);
+        SDL_FreeSurface(sprite);
+    }
+    SDL_Texture* Get(ScaledSpriteCache& cache, int w, int h) {
+        return cache.Get(source, {0, 0, 64, 48}, w, h, {255, 255, 255, 255});
+    }
+    // What a cached picture looks like copied unfaded onto the busy background.
+    std::vector<SDL_Color> Shown(ScaledSpriteCache& cache, SDL_Texture* picture) {
+        PaintBackground(target.renderer());
+        cache.Copy(picture, {0, 0, 120, 80}, 255);
+        std::vector<SDL_Color> pixels;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) pixels.push_back(target.PixelAt(x, y));
+        return pixels;
+    }
+    static bool Same(const std::vector<SDL_Color>& a, const std::vector<SDL_Color>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a) return false;
+        return true;
+    }
+    OffscreenTarget target{120, 80};
+    SDL_Surface* sprite = nullptr;
+    SDL_Texture* source = nullptr;
+};
+
+TEST_F(CacheWorld, RehearsalsBuildAnAllowanceAtATimeAndALargerPictureInThreeStepsAsIfBuiltWhole) {
+    ScaledSpriteCache cache(target.renderer());
+    cache.BeginRehearsal(5000);
+    EXPECT_NE(Get(cache, 50, 50), nullptr);
+    EXPECT_NE(Get(cache, 50, 49), nullptr) << "4950 pixels in all still fit";
+    EXPECT_EQ(Get(cache, 50, 48), nullptr) << "over the allowance: the next rehearsal's";
+    EXPECT_TRUE(cache.EndRehearsal()) << "work is left";
+    EXPECT_EQ(cache.pixelsBuilt(), 4950u);
+    cache.BeginRehearsal(5000);
+    EXPECT_NE(Get(cache, 50, 48), nullptr);
+    EXPECT_FALSE(cache.EndRehearsal());
+
+    // 120 x 80 is over the allowance of 1000: made, drawn and finished in three rehearsals, nothing else
+    // beside each step.
+    int rehearsals = 0;
+    SDL_Texture* staged = nullptr;
+    while (!staged && rehearsals < 5) {
+        cache.BeginRehearsal(1000);
+        staged = Get(cache, 120, 80);
+        EXPECT_EQ(Get(cache, 10, 10), nullptr) << "rehearsal " << rehearsals;
+        cache.EndRehearsal();
+        ++rehearsals;
+    }
+    ASSERT_NE(staged, nullptr);
+    EXPECT_EQ(rehearsals, 3);
+    EXPECT_EQ(Get(cache, 120, 80), staged) << "kept as any other picture";
+
+    ScaledSpriteCache whole(target.renderer());
+    SDL_Texture* built = Get(whole, 120, 80);
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(Same(Shown(cache, staged), Shown(whole, built)));
+}
+
+TEST_F(CacheWorld, RehearsalsPushOutOnlyWhatNobodyAskedForForAWhile) {
+    ScaledSpriteCache cache(target.renderer());
+    // Two large pictures nearly fill the cache (one may take at most half of it); 400 x 400 more is too
+    // many.
+    const int side = int(std::sqrt(double(ScaledSpriteCache::kMaxPixels / 2)));
+    const int oldHeight = side * 24 / 25;
+    ASSERT_GT(std::size_t(side) * std::size_t(side + oldHeight) + 400u * 400u, ScaledSpriteCache::kMaxPixels);
+    const std::size_t allowance = ScaledSpriteCache::kMaxPixels;
+    cache.StartFrame();
+    SDL_Texture* old = Get(cache, side, oldHeight);
+    for (std::uint64_t i = 0; i < ScaledSpriteCache::kRehearsalSparesFrames; ++i) cache.StartFrame();
+    SDL_Texture* shown = Get(cache, side, side);
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(shown, nullptr);
+
+    cache.BeginRehearsal(allowance);
+    EXPECT_NE(Get(cache, 400, 400), nullptr)
+        << "room made by pushing out a picture not asked for for a while";
+    cache.EndRehearsal();
+    const std::size_t built = cache.pixelsBuilt();
+    EXPECT_EQ(Get(cache, side, side), shown);
+    EXPECT_EQ(cache.pixelsBuilt(), built) << "the last frame's picture is still there";
+
+    cache.StartFrame();
+    EXPECT_EQ(Get(cache, side, side), shown);
+    EXPECT_NE(Get(cache, 1000, 1000), nullptr);
+    cache.StartFrame();
+    cache.BeginRehearsal(allowance);
+    EXPECT_EQ(Get(cache, side, oldHeight), nullptr) << "only pictures asked for a moment ago could make room";
+    EXPECT_FALSE(cache.EndRehearsal()) << "nothing a later rehearsal could build";
+    EXPECT_EQ(Get(cache, side, side), shown);
+    EXPECT_EQ(cache.pixelsBuilt(), built + 1000u * 1000u);
+
+    cache.StartFrame();
+    EXPECT_NE(Get(cache, side, oldHeight), nullptr) << "a frame that shows it pushes out the oldest as ever";
+}
+
+// A texture the cache scaled may be destroyed and another one made at its address (the text cache does
+// it all the time): once told, the cache scales the new one rather than handing back the old picture.
+TEST_F(CacheWorld, AForgottenSourceIsScaledAgainFromWhatItShowsNow) {
+    ScaledSpriteCache cache(target.renderer());
+    SDL_Texture* first = Get(cache, 60, 40);
+    ASSERT_NE(first, nullptr);
+    const auto before = Shown(cache, first);
+    std::vector<Uint32> blue(64 * 48, Argb(255, 0, 0, 255));
+    ASSERT_EQ(SDL_UpdateTexture(source, nullptr, blue.data(), 64 * 4), 0);  // the same address, new pixels
+    cache.Forget(source);
+    SDL_Texture* again = Get(cache, 60, 40);
+    ASSERT_NE(again, nullptr);
+    const auto after = Shown(cache, again);
+    EXPECT_FALSE(Same(before, after));
+    const SDL_Color centre = target.PixelAt(30, 20);
+    EXPECT_TRUE(centre.b > 200 && centre.r < 40 && centre.g < 40) << int(centre.r) << "," << int(centre.g);
 }
 
 }  // namespace

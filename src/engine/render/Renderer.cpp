@@ -75,6 +75,8 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
         scaledSprites_ = std::make_unique<ScaledSpriteCache>(renderer);
     // A GPU blends the covered table and the shade at no cost worth a picture's upkeep.
     if (scaledSprites_) underlay_ = std::make_unique<UnderlayCache>(renderer, *this, app);
+    // The scaled copies of a text go with its texture: the next text's texture may get the same address.
+    texts_.onEvict = [this](SDL_Texture* texture) { ForgetScaled(texture); };
     ImageDecoder::InitOnce();  // the loaders' set-up, before a worker decodes a page
     drawItems_.reserve(1024);
     vertices_.reserve(4096);
@@ -82,6 +84,7 @@ Renderer::Renderer(SDL_Renderer* renderer, App& app)
 }
 
 Renderer::~Renderer() {
+    if (turnAhead_.nowhere) SDL_DestroyTexture(turnAhead_.nowhere);
     for (auto& [name, runtime] : runtimeFrames_)
         if (runtime.frame.texture) SDL_DestroyTexture(runtime.frame.texture);
 }
@@ -94,6 +97,7 @@ Vector2 Renderer::ToWindow(Vector2 world) const {
 void Renderer::Render() {
     SDL_GetRendererOutputSize(renderer_, &rendererWidth_, &rendererHeight_);
     screenHeight_ = float(app_.screen().height);
+    if (scaledSprites_) scaledSprites_->StartFrame();
     PrepareAhead();
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
@@ -110,17 +114,22 @@ void Renderer::Render() {
     }
     drawItems(first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
+    TurnAheadAfterFrame();
+}
+
+bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::optional<Rect>& clip) const {
+    clip = RectMask2D::ClipRect(item.component->node());
+    if (clip && (clip->width < 0.5f || clip->height < 0.5f)) return false;  // masked away entirely
+    if (dynamic_cast<const ParticleSystem*>(item.component)) return true;
+    // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
+    // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
+    const Rect bounds = item.component->node().WorldRect();
+    return Overlaps(bounds, screen) && (!clip || Overlaps(bounds, *clip));
 }
 
 void Renderer::DrawItem(const DrawOrder::Entry& item, const Rect& screen) {
-    const auto clip = RectMask2D::ClipRect(item.component->node());
-    if (clip && (clip->width < 0.5f || clip->height < 0.5f)) return;  // masked away entirely
-    // What lies off the screen, or outside its scroll list's window, costs nothing: it is neither
-    // drawn nor scaled into the cache (a sliding dialog's rows then arrive a few at a time).
-    if (!dynamic_cast<const ParticleSystem*>(item.component)) {
-        const Rect bounds = item.component->node().WorldRect();
-        if (!Overlaps(bounds, screen) || (clip && !Overlaps(bounds, *clip))) return;
-    }
+    std::optional<Rect> clip;
+    if (!Shows(item, screen, clip)) return;
     SetClip(clip);
     if (auto* image = dynamic_cast<const Image*>(item.component))
         DrawImage(*image);
@@ -198,8 +207,11 @@ bool Renderer::BuildSliced(const Image& image) {
         copy->dst.h,     (std::uint32_t(tint.r) << 16) | (std::uint32_t(tint.g) << 8) | tint.b};
     if (std::find(slicedBuilt_.begin(), slicedBuilt_.end(), key) != slicedBuilt_.end()) return false;
     slicedBuilt_.push_back(key);
-    return scaledSprites_->GetSliced(frame->texture, frame->source, copy->dst.w, copy->dst.h, tint,
-                                     copy->slices) != nullptr;
+    scaledSprites_->KeepAhead(true);
+    const bool built = scaledSprites_->GetSliced(frame->texture, frame->source, copy->dst.w, copy->dst.h,
+                                                 tint, copy->slices) != nullptr;
+    scaledSprites_->KeepAhead(false);
+    return built;
 }
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
@@ -633,6 +645,7 @@ const Renderer::SpriteFrame* Renderer::FindRuntimeSprite(const std::string& name
     const RuntimeSprites::Entry* entry = app_.Service<RuntimeSprites>().Find(name);
     auto it = runtimeFrames_.find(name);
     if (it != runtimeFrames_.end() && (!entry || it->second.version != entry->version)) {
+        ForgetScaled(it->second.frame.texture);
         if (it->second.frame.texture) SDL_DestroyTexture(it->second.frame.texture);
         runtimeFrames_.erase(it);
         it = runtimeFrames_.end();

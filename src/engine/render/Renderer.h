@@ -78,6 +78,24 @@ class Renderer {
     // has not been asked for (or does not exist).
     [[nodiscard]] const SpriteFrame* LoadedSprite(const std::string& atlas, const std::string& name) const;
 
+    // ---- the turned screen, ahead
+    // On the software renderer, frames where nothing moves scale the pictures the screen would show
+    // turned (width and height swapped) into the cache, a frame's allowance at a time and drawing
+    // nothing, so the frame that turns copies them instead of scaling them. Render does it after such a
+    // frame; a window that does not draw those frames calls PrepareWhileIdle on them, which answers
+    // whether there is more to build.
+    bool PrepareWhileIdle();
+    [[nodiscard]] bool turnAheadPending() const {
+        return scaledSprites_ && prepareTurnAhead && turnAhead_.pending;
+    }
+    bool prepareTurnAhead = true;  // off: a turn scales each of its pictures when it first shows
+    // New pixels a rehearsal may build in one idle frame; a larger picture (the background) on its own.
+    static constexpr std::size_t kTurnPixelsPerFrame = 128u << 10;
+    // Pixels of the pictures scaled into the software renderer's cache so far.
+    [[nodiscard]] std::size_t scaledPixelsBuilt() const {
+        return scaledSprites_ ? scaledSprites_->pixelsBuilt() : 0;
+    }
+
   private:
     struct Atlas {
         std::unordered_map<std::string, SpriteFrame> frames;
@@ -107,6 +125,11 @@ class Renderer {
     };
     [[nodiscard]] std::optional<SlicedCopy> UprightSliced(const Image& image, const SpriteFrame& frame) const;
     void PrepareAhead();
+    // Whether a draw item can show on `screen`; its mask's window in `clip`.
+    [[nodiscard]] bool Shows(const DrawOrder::Entry& item, const Rect& screen,
+                             std::optional<Rect>& clip) const;
+    void TurnAheadAfterFrame();
+    void RehearseTurn();
     void DecodePageAhead(const std::string& atlasName, const std::string& name);
     void CollectSliced(const Node& root);
     bool BuildSliced(const Image& image);
@@ -114,6 +137,9 @@ class Renderer {
     [[nodiscard]] Vector2 ToWindow(Vector2 world) const;
     Atlas* LoadAtlas(const std::string& name);
     const SpriteFrame* FindRuntimeSprite(const std::string& name);
+    void ForgetScaled(SDL_Texture* source) {
+        if (scaledSprites_ && source) scaledSprites_->Forget(source);
+    }
 
     SDL_Renderer* renderer_;
     App& app_;
@@ -138,6 +164,11 @@ class Renderer {
     };
     std::vector<SlicedKey> slicedBuilt_;       // of the present subtree: forty list rows share one picture
     std::vector<DrawOrder::Entry> drawItems_;  // kept across frames: the order is rebuilt in place
+    struct TurnAhead {
+        bool pending = true;             // something changed since the last rehearsal that finished
+        SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it
+        std::vector<DrawOrder::Entry> items;
+    } turnAhead_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     float screenHeight_ = 0;

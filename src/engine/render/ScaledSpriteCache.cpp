@@ -1,5 +1,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -37,6 +39,7 @@ std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
 }
 
 ScaledSpriteCache::~ScaledSpriteCache() {
+    DropStaged();
     for (auto& [key, entry] : faded_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
@@ -46,7 +49,11 @@ SDL_Texture* ScaledSpriteCache::Get(SDL_Texture* source, const SDL_Rect& src, in
     if (w <= 0 || h <= 0 || std::size_t(w) * std::size_t(h) > kMaxPixels / 2) return nullptr;
     const Key key{source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
-    SDL_Texture* made = Make(source, w, h, tint, [&] { SDL_RenderCopy(renderer_, source, &src, nullptr); });
+    if (!rehearsal_ && staged_ && staged_->key == key) DropStaged();  // wanted now: built whole below
+    const auto draw = [&] { SDL_RenderCopy(renderer_, source, &src, nullptr); };
+    if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
+    if (!MayBuild(w, h)) return nullptr;
+    SDL_Texture* made = Make(source, w, h, tint, draw);
     Remember(key, made, w, h);
     return made;
 }
@@ -57,7 +64,8 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
     const Key key{
         source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {s.sl, s.sr, s.st, s.sb, s.l, s.r, s.t, s.b}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
-    SDL_Texture* made = Make(source, w, h, tint, [&] {
+    if (!rehearsal_ && staged_ && staged_->key == key) DropStaged();  // wanted now: built whole below
+    const auto draw = [&] {
         const int sx[4] = {src.x, src.x + s.sl, src.x + src.w - s.sr, src.x + src.w};
         const int sy[4] = {src.y, src.y + s.st, src.y + src.h - s.sb, src.y + src.h};
         const int dx[4] = {0, s.l, w - s.r, w};
@@ -69,9 +77,12 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
                 if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
                     SDL_RenderCopy(renderer_, source, &from, &to);
             }
-    });
+    };
+    if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
+    if (!MayBuild(w, h)) return nullptr;
+    SDL_Texture* made = Make(source, w, h, tint, draw);
     Remember(key, made, w, h);
-    if (made) ++slicedBuilt_;
+    if (made && !rehearsal_) ++slicedBuilt_;
     return made;
 }
 
@@ -142,6 +153,7 @@ SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
 }
 
 void ScaledSpriteCache::Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
+    if (rehearsal_) return;
     if (alpha < 255) {
         // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not.
         SDL_Texture* faded = Faded(texture, alpha);
@@ -237,52 +249,190 @@ SDL_Texture* ScaledSpriteCache::Lookup(const Key& key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return nullptr;
     lru_.splice(lru_.begin(), lru_, it->second.position);
+    Stamp(it->second);
     return it->second.texture;
 }
 
 void ScaledSpriteCache::Remember(const Key& key, SDL_Texture* texture, int w, int h) {
     if (!texture) return;
     lru_.push_front(key);
-    entries_.emplace(key, Entry{texture, lru_.begin()});
+    Stamp(entries_.emplace(key, Entry{texture, lru_.begin()}).first->second);
     pixels_ += std::size_t(w) * std::size_t(h);
+    pixelsBuilt_ += std::size_t(w) * std::size_t(h);
+    if (rehearsal_) rehearsal_->built += std::size_t(w) * std::size_t(h);
+}
+
+void ScaledSpriteCache::Stamp(Entry& entry) const {
+    (rehearsal_ ? entry.rehearsedInFrame : entry.shownInFrame) = frame_;
+    if (keepingAhead_) entry.keptAhead = true;
+}
+
+// ---- rehearsals
+
+void ScaledSpriteCache::BeginRehearsal(std::size_t allowance) {
+    rehearsal_ = Rehearsal{allowance};
+}
+
+bool ScaledSpriteCache::EndRehearsal() {
+    const bool passedOver = rehearsal_ && rehearsal_->passedOver;
+    // A rehearsal that went through the whole screen without asking for it: the screen no longer shows it.
+    if (rehearsal_ && !passedOver && !rehearsal_->askedForStaged) DropStaged();
+    rehearsal_.reset();
+    return passedOver;
+}
+
+// Outside a rehearsal, always. In one, a picture over the allowance waits for the next rehearsal, and
+// one that could only be made room for by pushing out what the screen shows now is not built at all.
+bool ScaledSpriteCache::MayBuild(int w, int h) {
+    if (!rehearsal_) return true;
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    if (rehearsal_->passedOver ||
+        (rehearsal_->built > 0 && rehearsal_->built + pixels > rehearsal_->allowance)) {
+        rehearsal_->passedOver = true;
+        return false;
+    }
+    return MakeRoom(pixels, true);
+}
+
+// Room for `pixels` more, answered whether there is. The least recently used entries go first, but those
+// kept for what is about to show (a hidden dialog's panels, the turned screen's pictures) only when
+// nothing else is left. A rehearsal pushes out none of those, nor anything asked for in the last few
+// seconds of frames: a bar hidden under a dialog for a moment is still wanted.
+bool ScaledSpriteCache::MakeRoom(std::size_t pixels, bool forRehearsal) {
+    const auto kept = [&](const Entry& e) {
+        if (e.keptAhead) return true;
+        if (forRehearsal)
+            return std::max(e.shownInFrame, e.rehearsedInFrame) + kRehearsalSparesFrames > frame_;
+        return e.rehearsedInFrame > e.shownInFrame;
+    };
+    for (auto it = lru_.end(); pixels_ + pixels > kMaxPixels && it != lru_.begin();) {
+        const auto oldest = std::prev(it);
+        if (kept(entries_.find(*oldest)->second))
+            it = oldest;  // passed over; the next older one is looked at
+        else
+            Drop(oldest);
+    }
+    while (!forRehearsal && pixels_ + pixels > kMaxPixels && !lru_.empty()) Drop(std::prev(lru_.end()));
+    return pixels_ + pixels <= kMaxPixels;
+}
+
+void ScaledSpriteCache::Drop(std::list<Key>::iterator position) {
+    auto old = entries_.find(*position);
+    int w = 0, h = 0;
+    SDL_QueryTexture(old->second.texture, nullptr, nullptr, &w, &h);
+    pixels_ -= std::size_t(w) * std::size_t(h);
+    cores_.erase(old->second.texture);
+    DropFades(old->second.texture);
+    SDL_DestroyTexture(old->second.texture);
+    entries_.erase(old);
+    lru_.erase(position);
+}
+
+void ScaledSpriteCache::Forget(SDL_Texture* source) {
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        const auto next = std::next(it);
+        if (it->source == source) Drop(it);
+        it = next;
+    }
+    if (staged_ && staged_->key.source == source) DropStaged();
 }
 
 SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Color tint,
                                      const std::function<void()>& draw) {
-    while (pixels_ + std::size_t(w) * std::size_t(h) > kMaxPixels && !lru_.empty()) {
-        auto old = entries_.find(lru_.back());
-        int ow = 0, oh = 0;
-        SDL_QueryTexture(old->second.texture, nullptr, nullptr, &ow, &oh);
-        pixels_ -= std::size_t(ow) * std::size_t(oh);
-        cores_.erase(old->second.texture);
-        DropFades(old->second.texture);
-        SDL_DestroyTexture(old->second.texture);
-        entries_.erase(old);
-        lru_.pop_back();
-    }
+    MakeRoom(std::size_t(w) * std::size_t(h), false);
+    SDL_Texture* scaled = Create(w, h);
+    if (!scaled) return nullptr;
+    Paint(scaled, source, tint, draw);
+    FindCore(scaled, w, h);
+    return scaled;
+}
+
+// A cleared picture, ready to be drawn on.
+SDL_Texture* ScaledSpriteCache::Create(int w, int h) {
     SDL_Texture* scaled =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!scaled) return nullptr;
-    {
-        const DrawingInto into(renderer_, scaled);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_BlendMode mode{};
-        SDL_GetTextureBlendMode(source, &mode);
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // copy the sprite's own alpha
-        SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(source, 255);
-        draw();
-        if (std::size_t(w) * std::size_t(h) >= kCoreCheckPixels) {
-            // Worth a split only when the core saves more than the extra copies cost.
-            const SDL_Rect core = ReadOpaqueCore(w, h);
-            if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
-                cores_[scaled] = core;
-        }
-        SDL_SetTextureBlendMode(source, mode);
-    }
+    const DrawingInto into(renderer_, scaled);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
     return scaled;
+}
+
+void ScaledSpriteCache::Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint,
+                              const std::function<void()>& draw) {
+    const DrawingInto into(renderer_, scaled);
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // copy the sprite's own alpha
+    SDL_SetTextureColorMod(source, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(source, 255);
+    draw();
+    SDL_SetTextureBlendMode(source, mode);
+}
+
+void ScaledSpriteCache::FindCore(SDL_Texture* scaled, int w, int h) {
+    if (std::size_t(w) * std::size_t(h) < kCoreCheckPixels) return;
+    const DrawingInto into(renderer_, scaled);
+    // Worth a split only when the core saves more than the extra copies cost.
+    const SDL_Rect core = ReadOpaqueCore(w, h);
+    if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
+        cores_[scaled] = core;
+}
+
+// ---- a picture larger than a rehearsal's allowance
+
+// A full-screen picture takes about as long to build as a frame has; a rehearsal builds it in three
+// steps, one per idle frame: made and cleared, drawn, its opaque core found.
+bool ScaledSpriteCache::IsStaged(int w, int h) const {
+    return rehearsal_ && std::size_t(w) * std::size_t(h) > rehearsal_->allowance;
+}
+
+SDL_Texture* ScaledSpriteCache::BuildInStages(const Key& key, SDL_Texture* source, SDL_Color tint,
+                                              const std::function<void()>& draw) {
+    if (staged_ && staged_->key == key) rehearsal_->askedForStaged = true;
+    if (rehearsal_->built > 0 || rehearsal_->passedOver) {
+        rehearsal_->passedOver = true;  // one step a rehearsal, and nothing else beside it
+        return nullptr;
+    }
+    if (staged_ && !(staged_->key == key)) DropStaged();
+    rehearsal_->askedForStaged = true;
+    rehearsal_->passedOver = true;
+    if (!staged_) {
+        const std::size_t pixels = std::size_t(key.w) * std::size_t(key.h);
+        if (!MakeRoom(pixels, true)) {
+            rehearsal_->passedOver = false;  // no room short of what the screen shows: not to be built
+            return nullptr;
+        }
+        SDL_Texture* texture = Create(key.w, key.h);
+        if (!texture) {
+            rehearsal_->passedOver = false;
+            return nullptr;
+        }
+        staged_ = Staged{key, texture, 1};
+        pixels_ += pixels;
+        rehearsal_->built += pixels;
+        return nullptr;
+    }
+    if (staged_->step == 1) {
+        Paint(staged_->texture, source, tint, draw);
+        staged_->step = 2;
+        return nullptr;
+    }
+    FindCore(staged_->texture, key.w, key.h);
+    SDL_Texture* made = staged_->texture;
+    pixels_ -= std::size_t(key.w) * std::size_t(key.h);  // Remember counts it again
+    staged_.reset();
+    Remember(key, made, key.w, key.h);
+    rehearsal_->passedOver = false;
+    return made;
+}
+
+void ScaledSpriteCache::DropStaged() {
+    if (!staged_) return;
+    pixels_ -= std::size_t(staged_->key.w) * std::size_t(staged_->key.h);
+    SDL_DestroyTexture(staged_->texture);
+    staged_.reset();
 }
 
 }  // namespace engine

@@ -54,8 +54,33 @@ class ScaledSpriteCache {
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
     static constexpr int kPlainCheckPixels = 1024;
 
-    // How many nine-sliced pictures have been scaled so far (each is a slow build, once per size).
+    // Every picture made from `source`, which is about to go: a texture made later may get its address.
+    void Forget(SDL_Texture* source);
+
+    // How many nine-sliced pictures have been scaled so far for a frame or ahead of a dialog (each is a
+    // slow build, once per size); a rehearsal's count only in pixelsBuilt.
     [[nodiscard]] std::size_t slicedBuilt() const { return slicedBuilt_; }
+    // Pixels of every picture built so far, faded copies left out.
+    [[nodiscard]] std::size_t pixelsBuilt() const { return pixelsBuilt_; }
+
+    // A rehearsal asks for the pictures of a screen nobody sees yet, to have them ready when it shows.
+    // Until EndRehearsal, Get and GetSliced build only what fits `allowance` new pixels (a larger picture
+    // only as the first of the rehearsal, on its own), and make room by pushing out only entries nobody
+    // asked for in the last kRehearsalSparesFrames frames and not kept ahead; a picture passed over
+    // answers nullptr. Copy draws nothing, so no fade is counted as used.
+    void BeginRehearsal(std::size_t allowance);
+    // Answers whether a picture was passed over for the allowance, so another rehearsal has work left.
+    bool EndRehearsal();
+    // Whether the rehearsal has passed a picture over: what it asks for after that waits too.
+    [[nodiscard]] bool rehearsalFull() const { return rehearsal_ && rehearsal_->passedOver; }
+    // A frame is being drawn: what it asks for counts as shown now.
+    void StartFrame() { ++frame_; }
+    static constexpr std::uint64_t kRehearsalSparesFrames = 300;  // five seconds of moving frames
+    // About 20 MB of RGBA: a full table in both orientations and a dialog's panels built ahead; one entry
+    // may take half (a background up to 1080 x 1920).
+    static constexpr std::size_t kMaxPixels = 5u << 20;
+    // While on, what is asked for is a hidden dialog's, built ahead of its showing: kept from rehearsals.
+    void KeepAhead(bool on) { keepingAhead_ = on; }
 
   private:
     class DrawingInto;
@@ -64,10 +89,20 @@ class ScaledSpriteCache {
     void ForgetUnmadeFades();
     void DropFades(SDL_Texture* base);
     SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
+    SDL_Texture* Create(int w, int h);
+    void Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint, const std::function<void()>& draw);
+    void FindCore(SDL_Texture* scaled, int w, int h);
     struct Key;
     SDL_Texture* Lookup(const Key& key);
     void Remember(const Key& key, SDL_Texture* texture, int w, int h);
     static std::uint32_t Rgb(SDL_Color c);
+    [[nodiscard]] bool MayBuild(int w, int h);
+    bool MakeRoom(std::size_t pixels, bool forRehearsal);
+    void Drop(std::list<Key>::iterator position);
+    [[nodiscard]] bool IsStaged(int w, int h) const;
+    SDL_Texture* BuildInStages(const Key& key, SDL_Texture* source, SDL_Color tint,
+                               const std::function<void()>& draw);
+    void DropStaged();
     struct Key {
         SDL_Texture* source;
         int sx, sy, sw, sh, w, h;
@@ -81,7 +116,10 @@ class ScaledSpriteCache {
     struct Entry {
         SDL_Texture* texture;
         std::list<Key>::iterator position;
+        std::uint64_t shownInFrame = 0, rehearsedInFrame = 0;
+        bool keptAhead = false;
     };
+    void Stamp(Entry& entry) const;
     struct FadedKey {
         SDL_Texture* base;
         Uint8 alpha;
@@ -102,13 +140,27 @@ class ScaledSpriteCache {
     std::unordered_map<FadedKey, FadedEntry, FadedKeyHash> faded_;  // dies with its base entry
     std::size_t pixels_ = 0;
     std::size_t slicedBuilt_ = 0;
+    std::size_t pixelsBuilt_ = 0;
+    struct Rehearsal {
+        std::size_t allowance = 0;
+        std::size_t built = 0;
+        bool passedOver = false;
+        bool askedForStaged = false;
+    };
+    std::optional<Rehearsal> rehearsal_;
+    struct Staged {
+        Key key;
+        SDL_Texture* texture;
+        int step;  // 1: drawn next, 2: its core found next, and then kept
+    };
+    std::optional<Staged> staged_;  // its pixels count as the cache's already
+    std::uint64_t frame_ = 1;
+    bool keepingAhead_ = false;
     static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
     static constexpr int kMaxFadesPerEntry = 4;
     static constexpr std::size_t kMaxFadedCounts = 512;
     // Pictures smaller than this are blended whole: a split costs four more copies.
     static constexpr std::size_t kCoreCheckPixels = 2048;
-    // About 16 MB of RGBA, two full tables; one entry may take half (a background up to 1080 x 1920).
-    static constexpr std::size_t kMaxPixels = 4u << 20;
 };
 
 }  // namespace engine

@@ -91,6 +91,7 @@ void TextCache::Evict() {
     while (entries_.size() >= kMaxEntries && !lru_.empty()) {
         auto it = entries_.find(lru_.back());
         if (it != entries_.end()) {
+            if (onEvict) onEvict(it->second.entry.texture);
             SDL_DestroyTexture(it->second.entry.texture);
             entries_.erase(it);
         }

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -35,6 +36,8 @@ class TextCache {
     bool Measure(const std::string& text, int pixelSize, int wrapWidth, bool bold, int& w, int& h);
 
     [[nodiscard]] FontChain& fonts() { return fonts_; }
+    // Told of each texture just before the cache destroys it to make room.
+    std::function<void(SDL_Texture*)> onEvict;
 
   private:
     SDL_Surface* Render(const std::string& text, int pixelSize, int wrapWidth, bool bold);
