@@ -304,6 +304,7 @@ void UIGame::FixedUpdate() {
 
 void UIGame::Update() {
     HoldPulseUnderPopUps();
+    UIDialog::Update();
 }
 
 // Under a pop-up's shade no one can press the play button, and its pulse would change what lies under
