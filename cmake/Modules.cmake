@@ -1,6 +1,13 @@
-# Warnings and sanitizers apply to every target of the project.
+# lld links the test programs, each over a hundred megabytes with its debug information, in a fifth
+# of the CPU time GNU ld takes; without it, the default linker.
+find_program(SOLITAIRE_LLD ld.lld)
+
+# Warnings, sanitizers and the linker apply to every target of the project.
 function(solitaire_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(SOLITAIRE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   if(SOLITAIRE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
