@@ -24,8 +24,9 @@ endfunction()
 # Headers that nearly every file includes, parsed once per build instead of once per file: the
 # engine's precompiled header serves the libraries above it, test_support's the test programs (see
 # solitaire_precompiled_headers). -Winvalid-pch makes a header that no longer fits the flags a warning,
-# and so an error in CI, rather than a silent slow build. CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
-# without them, which is how the fuzz build checks that every file includes what it uses.
+# and so an error in CI, rather than a silent slow build. Since every file sees these headers, one
+# that leaves out an include of its own still builds; CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# without them and shows it.
 set(SOLITAIRE_LIBRARY_PCH
   <algorithm> <chrono> <filesystem> <functional> <map> <memory> <mutex> <optional> <string>
   <string_view> <unordered_map> <vector> <fmt/format.h> <nlohmann/json.hpp> <SDL.h>)
