@@ -1,6 +1,13 @@
-# Warnings and sanitizers apply to every target of the project.
+# lld links the test programs, each over a hundred megabytes with its debug information, in a fifth
+# of the CPU time GNU ld takes; without it, the default linker.
+find_program(SOLITAIRE_LLD ld.lld)
+
+# Warnings, sanitizers and the linker apply to every target of the project.
 function(solitaire_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(SOLITAIRE_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
   if(SOLITAIRE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -14,11 +21,44 @@ function(solitaire_target_options target)
   endif()
 endfunction()
 
+# Headers that nearly every file includes, parsed once per build instead of once per file: the
+# engine's precompiled header serves the libraries above it, test_support's the test programs (see
+# solitaire_precompiled_headers). -Winvalid-pch makes a header that no longer fits the flags a warning,
+# and so an error in CI, rather than a silent slow build. Since every file sees these headers, one
+# that leaves out an include of its own still builds; CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds
+# without them and shows it.
+set(SOLITAIRE_LIBRARY_PCH
+  <algorithm> <chrono> <filesystem> <functional> <map> <memory> <mutex> <optional> <string>
+  <string_view> <unordered_map> <vector> <fmt/format.h> <nlohmann/json.hpp> <SDL.h>)
+set(SOLITAIRE_TEST_PCH ${SOLITAIRE_LIBRARY_PCH} <fstream> <thread> <gtest/gtest.h>)
+
+# The precompiled header of a target: its own when it is the host, the host's otherwise. Sharing needs
+# the same compiler flags, which every target gets from solitaire_target_options, and the same
+# preprocessor options the headers depend on, which the engine's dependencies carry to every target
+# above it.
+function(solitaire_precompiled_headers target host)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(target STREQUAL host)
+    if(host STREQUAL "test_support")
+      target_precompile_headers(${target} PRIVATE ${SOLITAIRE_TEST_PCH})
+    else()
+      target_precompile_headers(${target} PRIVATE ${SOLITAIRE_LIBRARY_PCH})
+    endif()
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # One static library per source folder: every .cpp below DIR belongs to it, so adding a class is
 # adding its two files.
-#   solitaire_module(NAME DIR folder [EXCLUDE subfolder...] DEPS target...)
+# Every library on the engine shares the engine's precompiled header; NO_PCH for one that does not
+# build on the engine (the solver), whose flags differ.
+#   solitaire_module(NAME DIR folder [EXCLUDE subfolder...] [NO_PCH] DEPS target...)
 function(solitaire_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(M "NO_PCH" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${M_DIR}/*.cpp")
   foreach(excluded ${M_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${M_DIR}/${excluded}/")
@@ -34,6 +74,9 @@ function(solitaire_module name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   solitaire_target_options(${name})
+  if(NOT M_NO_PCH)
+    solitaire_precompiled_headers(${name} engine)
+  endif()
 endfunction()
 
 # One test program per tests/ folder, linked against the module it covers.
@@ -55,5 +98,6 @@ function(solitaire_tests name)
     SOLITAIRE_GENERATED_DIR="${SOLITAIRE_GENERATED_DIR}"
     SOLITAIRE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   solitaire_target_options(${name})
+  solitaire_precompiled_headers(${name} test_support)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpng-dev libmp3lame-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libclang-rt-dev  # libFuzzer for clang, used by scripts/fuzz.sh
+  lld  # the linker of every program (cmake/Modules.cmake)
   fonts-dejavu-core fonts-droid-fallback fonts-nanum
   xvfb xauth
   libnotify-dev dbus-daemon python3-dbus python3-gi  # reminders; their test's private bus and stand-in server
