@@ -1,5 +1,5 @@
 // One engine frame of a busy table: 52 cards tweening (restarted as each move ends) and 20 routines
-// waiting in Wait loops.
+// waiting in Wait loops. And a still one: a frame that only a poll woke, in a scene of the game's size.
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +44,42 @@ void BM_EngineFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(table.GetChild(0)->localPosition());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+Routine Poll(float seconds) {
+    for (;;) co_await Wait(seconds);
+}
+
+// Nodes nested `depth` deep under `parent`, `count` in all, each with a component that has no updates.
+void Grow(Node& parent, int depth, int& count) {
+    for (int i = 0; i < 4 && count > 0; ++i) {
+        Node& child = parent.CreateChild("n" + std::to_string(count));
+        child.AddComponent<Waiter>();
+        --count;
+        if (depth > 1) Grow(child, depth - 1, count);
+    }
+}
+
+// The game on a still table has about 2100 components, 330 of them in hidden dialogs waiting to start,
+// and a screen-size poll every 0.15 s: each wake is a frame of 0.15 s, then the window asks how long
+// it may sleep.
+void BM_StillFrame(benchmark::State& state) {
+    App app{AppOptions{.seed = 1}};
+    int shown = 1800, hidden = 330;
+    Grow(app.CreateNode("ui"), 8, shown);
+    Node& dialogs = app.CreateNode("dialogs");
+    dialogs.SetActive(false);
+    Grow(dialogs, 6, hidden);
+    app.CreateNode("poll").AddComponent<Waiter>()->StartRoutine(Poll(0.15f));
+    app.StepFrames(10);
+    double idle = 0;
+    for (auto _ : state) {
+        app.Step(0.15f);
+        idle += app.IdleFor();
+        benchmark::DoNotOptimize(app.TakeChanged());
+    }
+    benchmark::DoNotOptimize(idle);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

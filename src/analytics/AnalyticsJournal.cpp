@@ -20,7 +20,6 @@ namespace pz {
 namespace {
 
 constexpr std::int64_t kComplaintIntervalMs = 60'000;
-constexpr auto kWriteInterval = std::chrono::milliseconds(20);
 
 std::int64_t SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -98,6 +97,7 @@ AnalyticsJournal::~AnalyticsJournal() {
 
 void AnalyticsJournal::Append(AnalyticsRecord record) {
     if (options_.dir.empty()) return;
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
         if (pending_.size() >= options_.maxPending) {
@@ -107,11 +107,13 @@ void AnalyticsJournal::Append(AnalyticsRecord record) {
             Complain("analytics: the writer is behind, event dropped: " + record.event);
             return;
         }
+        first = pending_.empty();
         pending_.push_back(std::move(record));
         ++appended_;
     }
-    // No wake-up: the writer looks every kWriteInterval, so an event costs the main thread a lock
-    // and a move, never a system call.
+    // Only the first record of a batch wakes the writer; the others of its burst cost the main thread
+    // a lock and a move, never a system call.
+    if (first) wake_.notify_one();
 }
 
 void AnalyticsJournal::Flush() {
@@ -137,7 +139,14 @@ void AnalyticsJournal::Run() {
     // Swapped with the queue each round, so the queue keeps its room and a push seldom allocates.
     std::vector<AnalyticsRecord> batch;
     while (true) {
-        wake_.wait_for(lock, kWriteInterval, [&] { return stop_ || flushWanted_; });
+        // Nothing to write: asleep until a record, a flush or the end, however long that takes.
+        Waiting(false);
+        wake_.wait(lock, [&] { return stop_ || flushWanted_ || !pending_.empty(); });
+        // A record came: the rest of its burst follows within the batch window, and is one append.
+        if (!stop_ && !flushWanted_) {
+            Waiting(true);
+            wake_.wait_for(lock, options_.batchWindow, [&] { return stop_ || flushWanted_; });
+        }
         flushWanted_ = false;
         if (pending_.empty()) {
             if (stop_) break;
@@ -210,6 +219,11 @@ int AnalyticsJournal::Open(const std::string& provider) {
     }
     DropPartialLine(file.fd);
     return file.fd;
+}
+
+// Called with mutex_ held.
+void AnalyticsJournal::Waiting(bool timed) const {
+    if (options_.onWait) options_.onWait(timed, pending_.size());
 }
 
 // Called with mutex_ held.

@@ -3,15 +3,18 @@
 // lines (id, time, provider, event, params) to <data-dir>/analytics/<provider>.jsonl, and posted to
 // a collector when one is named (--analytics-url, or "analyticsUrl" in the library's settings).
 //
-// The main thread only queues a record; one writer thread, looking every 20 ms, turns records into
-// lines and appends them.
+// The main thread only queues a record; one writer thread, woken by the first record of a batch,
+// gives the rest of the burst 20 ms to follow, then turns the records into lines and appends them.
+// With nothing to write it sleeps until there is.
 // A folder that cannot be written (or a full disk) drops the events with one log line a minute; so
 // does a queue the writer cannot keep up with.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +38,10 @@ class AnalyticsJournal {
         std::string collectorUrl;   // empty: nothing is posted
         AnalyticsUploader::Options upload;
         std::size_t maxPending = 10000;  // records waiting for the writer
+        std::chrono::milliseconds batchWindow{20};  // from a batch's first record to its append
+        // Told by the writer before each of its waits, with the journal's lock held: whether the wait
+        // has a deadline, and how many records are queued (tests watch the writer sleep).
+        std::function<void(bool timed, std::size_t queued)> onWait;
     };
 
     // The app's journal: its data folder, its collector address.
@@ -60,6 +67,7 @@ class AnalyticsJournal {
     };
 
     void Run();
+    void Waiting(bool timed) const;
     void Write(std::vector<AnalyticsRecord>& batch);
     bool AppendLines(const std::string& provider, const std::string& text);
     int Open(const std::string& provider);

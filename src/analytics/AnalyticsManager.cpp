@@ -187,6 +187,12 @@ void AnalyticsManager::LogGameTimeSpan() {
         logGameTimeMore40m = false;
         OnEvent("GameTimeMore40Min");
     }
+    // A window asleep on a still screen wakes for the next of them, rather than at the next input.
+    const int next = logGameTimeMore20m ? GameTimeMore20m
+                     : logGameTimeMore30m ? GameTimeMore30m
+                     : logGameTimeMore40m ? GameTimeMore40m
+                                          : 0;
+    if (next > 0) app().RequestFrameIn(double(next) - app().clock().time());
 }
 
 std::vector<AnalyticsAbstract*> AnalyticsManager::GetAnalyticsItems(Mode mode) const {

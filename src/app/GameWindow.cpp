@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/input/EventSystem.h"
@@ -194,10 +195,19 @@ void GameWindow::HandleEvent(const SDL_Event& e) {
 }
 
 void GameWindow::Run() {
-    while (Frame()) SleepUntilDue();
+    while (StepAndDraw()) WaitForNextFrame();
 }
 
 bool GameWindow::Frame() {
+    const bool stillOpen = StepAndDraw();
+    // A script's frames keep the pace of busy ones, whether or not anything moves.
+    const double shortest = minimized_ ? FramePacer::kMinimizedFrame : FramePacer::kFrame;
+    if (const double left = shortest - SecondsSince(last_); stillOpen && left > 0)
+        SDL_Delay(Uint32(std::lround(left * 1000.0)));
+    return stillOpen;
+}
+
+bool GameWindow::StepAndDraw() {
     if (!open()) return false;
     if (last_ == 0) last_ = SDL_GetPerformanceCounter();
     for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
@@ -205,7 +215,7 @@ bool GameWindow::Frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = float(double(now - last_) / double(SDL_GetPerformanceFrequency()));
     last_ = now;
-    app_.Step(dt);
+    app_.Step(dt, FramePacer::Longest(std::exchange(slept_, 0.0)));
     // A frame that changed nothing is not drawn again, unless the window lost its picture.
     if ((app_.TakeChanged() || redraw_) && !minimized_) {
         renderer_->Render();
@@ -215,7 +225,6 @@ bool GameWindow::Frame() {
         // A still frame readies, unseen, what a turn of the window would show.
         renderer_->PrepareWhileIdle();
     }
-    HoldFrameRate();
     return open();
 }
 
@@ -223,21 +232,23 @@ double GameWindow::SecondsSince(Uint64 counter) {
     return double(SDL_GetPerformanceCounter() - counter) / double(SDL_GetPerformanceFrequency());
 }
 
-void GameWindow::HoldFrameRate() const {
-    if (minimized_) {
-        SDL_Delay(50);  // nothing to show: do not spin
+void GameWindow::WaitForNextFrame() {
+    if (redraw_ && !minimized_) return;  // the window lost its picture: draw it at once
+    double idleFor = app_.IdleFor();
+    // Work ahead for a turn goes on in still frames, at the busy frame rate, until it is done.
+    if (renderer_->turnAheadPending() && !minimized_) idleFor = std::min(idleFor, FramePacer::kFrame);
+    const FramePacer::Wait wait = FramePacer::Next(idleFor, SecondsSince(last_), minimized_);
+    if (!wait.onEvents) {
+        // A software window reports vsync and never waits, so the frame rate is held here.
+        if (wait.seconds > 0) SDL_Delay(Uint32(std::lround(wait.seconds * 1000.0)));
         return;
     }
-    // At most 60 frames a second, vsync or not: a software window reports vsync and never waits.
-    const double spent = SecondsSince(last_);
-    if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
-}
-
-void GameWindow::SleepUntilDue() {
-    if (redraw_ || (renderer_->turnAheadPending() && !minimized_)) return;
-    // Never longer than the clock's longest step, so the app's time keeps up with the real one.
-    const double due = std::min(app_.IdleFor(), kLongestSleep) - SecondsSince(last_);
-    if (due > 0) SDL_WaitEventTimeout(nullptr, int(std::ceil(due * 1000.0)));
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (wait.seconds >= double(kLongestTimeout) / 1000.0)
+        SDL_WaitEvent(nullptr);
+    else if (wait.seconds > 0)
+        SDL_WaitEventTimeout(nullptr, int(std::ceil(wait.seconds * 1000.0)));
+    slept_ = SecondsSince(start);
 }
 
 // ---- automation

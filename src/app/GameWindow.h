@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window: a phone-shaped, resizable SDL window whose events become the app's pointer events,
 // back key, rotation, and background/foreground notices. It draws only frames that changed, at most 60
-// a second, and sleeps on the event queue while nothing moves.
+// a second, and sleeps on the event queue while nothing moves, until the app next needs a frame.
 
 #include <SDL.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FramePacer.h"
 #include "engine/App.h"
 #include "engine/render/Renderer.h"
 
@@ -24,9 +25,9 @@ class GameWindow {
     [[nodiscard]] bool ok() const { return renderer_ != nullptr; }
     // Runs until the window closes or the app asks to quit, sleeping between frames while it can.
     void Run();
-    // One frame: the pending window events, a step of the app by the real time since the last frame,
-    // and the drawing when anything changed, held to 60 a second. Answers false once the window has
-    // closed.
+    // One frame as a script plays it: the pending window events, a step of the app by the real time
+    // since the last frame, and the drawing when anything changed, held to 60 a second. Answers false
+    // once the window has closed.
     bool Frame();
     [[nodiscard]] bool open() const { return running_ && !app_.quitRequested(); }
     engine::Renderer& renderer() { return *renderer_; }
@@ -44,16 +45,18 @@ class GameWindow {
     bool Screenshot(const std::filesystem::path& file, std::string& error);
 
   private:
+    // A frame without the hold: Run waits as FramePacer says instead.
+    bool StepAndDraw();
     void HandleEvent(const SDL_Event& event);
     void UpdateScreenSize();
     [[nodiscard]] engine::Vector2 ToPixels(int x, int y) const;
     [[nodiscard]] SDL_Point ToPoints(engine::Vector2 pixels) const;
     void ToggleFullScreen();
-    void HoldFrameRate() const;
-    // Waits for input, or until the app next needs a frame (a routine's wait, the clock's next second).
-    void SleepUntilDue();
+    // Holds the frame rate while the app is busy; while it is still, waits for input or until the app
+    // next needs a frame (a routine's wait, the clock's next second), as FramePacer says.
+    void WaitForNextFrame();
     static double SecondsSince(Uint64 counter);
-    static constexpr double kLongestSleep = 0.2;  // under the clock's longest step (0.25 s)
+    static constexpr int kLongestTimeout = 1 << 30;  // milliseconds; a longer wait is one for input only
 
     engine::App& app_;
     SDL_Window* window_ = nullptr;
@@ -63,6 +66,7 @@ class GameWindow {
     bool minimized_ = false;
     bool redraw_ = true;  // the window's picture must be drawn again, changed or not
     Uint64 last_ = 0;     // performance counter at the start of the last frame
+    double slept_ = 0;    // seconds asleep on the event queue since then
 };
 
 }  // namespace app

@@ -75,10 +75,10 @@ PrefsStore& App::prefs() {
 
 // ---- frames
 
-void App::Step(float dt) {
+void App::Step(float dt, float longest) {
     App* outer = currentApp;
     currentApp = this;
-    clock_.BeginFrame(dt);
+    clock_.BeginFrame(dt, std::max(longest, Clock::kMaxDeltaTime));
     changedInFrame_ = false;
     if (frameWantedAt_ <= clock_.time() + 1e-6) frameWantedAt_ = kNever;  // this is the frame asked for
     mainThread_.Pump();
@@ -156,23 +156,41 @@ void App::RunStarts() {
     });
 }
 
+void App::Refresh(CallList& list, bool Component::*runs) {
+    if (!list.stale) return;
+    list.items.clear();
+    for (Component* c : components_)
+        if (c && c->*runs) list.items.push_back(c);
+    list.stale = false;
+}
+
+template <class Call>
+void App::CallEach(CallList& list, bool Component::*runs, Call call) {
+    Refresh(list, runs);
+    // By index, and each entry read again after its call: a call may add components (they start
+    // next frame) or even reload the scene, which empties entries of this list.
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        call(*c);
+        if (list.items[i] && !(list.items[i]->*runs)) list.stale = true;  // it had none of its own
+    }
+}
+
 void App::RunFixedSteps() {
-    fixedAccumulator_ += clock_.deltaTime();
+    // A frame after a long sleep runs no more fixed steps than the longest ordinary frame: they would
+    // only repeat the same still table, one pass over every component per 20 ms slept.
+    fixedAccumulator_ = std::min(fixedAccumulator_ + double(clock_.deltaTime()),
+                                 double(Clock::kMaxDeltaTime) + double(Clock::kFixedDeltaTime));
     while (fixedAccumulator_ + 1e-7 >= Clock::kFixedDeltaTime) {
         fixedAccumulator_ -= Clock::kFixedDeltaTime;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        CallEach(fixedUpdaters_, &Component::runsFixedUpdate_, [](Component& c) { c.FixedUpdate(); });
         TickRoutines(detail::RoutinePhase::FixedStep);
     }
 }
 
 void App::RunUpdates() {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    CallEach(updaters_, &Component::runsUpdate_, [](Component& c) { c.Update(); });
 }
 
 void App::TickRoutines(detail::RoutinePhase phase) {
@@ -211,11 +229,15 @@ void App::SetFocused(bool focused) {
 
 void App::Register(Component* component) {
     components_.push_back(component);
+    updaters_.stale = fixedUpdaters_.stale = true;
 }
 
 void App::Unregister(Component* component) {
     for (auto& c : components_)
         if (c == component) c = nullptr;
+    for (CallList* list : {&updaters_, &fixedUpdaters_})
+        for (auto& c : list->items)
+            if (c == component) c = nullptr;
 }
 
 void App::QueueStart(Component* component) {

@@ -68,7 +68,9 @@ class App {
     static App* Current();
 
     // ---- frames
-    void Step(float dt);
+    // One frame of `dt` seconds, at most `longest`: a window that slept on a still table passes the
+    // time it slept on top of an ordinary frame's, so the app's time keeps up with the real one.
+    void Step(float dt, float longest = Clock::kMaxDeltaTime);
     // Advances by `seconds` in frames of `frameTime` (tests and the headless runner).
     void Advance(double seconds, float frameTime = 1.f / 60.f);
     void StepFrames(int frames, float frameTime = 1.f / 60.f);
@@ -203,6 +205,17 @@ class App {
     void FlushDestroyed();
     void CompactComponents();
 
+    // The components that may have an Update (or a FixedUpdate) of their own, in creation order: all of
+    // them until the base class's empty one has run once. Built again from the registry when a
+    // component comes or drops out, so a frame passes over a handful rather than every component.
+    struct CallList {
+        std::vector<Component*> items;
+        bool stale = true;
+    };
+    void Refresh(CallList& list, bool Component::*runs);
+    template <class Call>
+    void CallEach(CallList& list, bool Component::*runs, Call call);
+
     AppOptions options_;
     App* previous_ = nullptr;
     Clock clock_;
@@ -220,6 +233,7 @@ class App {
     bool quitting_ = false;
 
     std::vector<Component*> components_;  // every live component, in creation order (null: removed)
+    CallList updaters_, fixedUpdaters_;
     std::vector<WeakRef<Component>> pendingStarts_;
     std::vector<WeakRef<Node>> pendingNodeDestroys_;
     std::vector<WeakRef<Component>> pendingComponentDestroys_;

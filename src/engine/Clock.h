@@ -12,10 +12,11 @@ class Clock {
     static constexpr float kFixedDeltaTime = 0.02f;  // fixed steps run at 50 Hz
     static constexpr float kMaxDeltaTime = 0.25f;    // a stalled frame never jumps the game further
 
-    // Starts a new frame that lasted `dt` seconds (clamped to [0, kMaxDeltaTime]).
-    void BeginFrame(float dt) {
+    // Starts a new frame that lasted `dt` seconds, clamped to [0, longest]. A frame after a sleep the
+    // app asked for (nothing moved meanwhile) may be longer than kMaxDeltaTime: it covers the sleep.
+    void BeginFrame(float dt, float longest = kMaxDeltaTime) {
         if (dt < 0) dt = 0;
-        if (dt > kMaxDeltaTime) dt = kMaxDeltaTime;
+        if (dt > longest) dt = longest;
         deltaTime_ = dt;
         time_ += dt;
         ++frameCount_;

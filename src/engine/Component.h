@@ -65,8 +65,12 @@ class Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // These two do nothing here, and the first time one of them runs, the app learns that the class
+    // did not override it and calls it no more: a still table's frames would otherwise pass over all
+    // of its two thousand components, 50 times a second for the fixed step. An override need not
+    // call them, and must not.
+    virtual void Update() { runsUpdate_ = false; }
+    virtual void FixedUpdate() { runsFixedUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app went to the background (true) or came back (false): the moment to save.
@@ -98,6 +102,8 @@ class Component {
     bool enabledCalled_ = false;  // OnEnable seen without a matching OnDisable
     bool destroying_ = false;
     bool destroyed_ = false;
+    bool runsUpdate_ = true;       // until the base class's empty Update has run
+    bool runsFixedUpdate_ = true;  // and its FixedUpdate
     int tickDepth_ = 0;
     std::vector<HostedRoutine> routines_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/App.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,9 @@ void UIIncText::ResetValue() {
 
 void UIIncText::FixedUpdate() {
     Tick(engine::Clock::kFixedDeltaTime);
+    // A slow count may show the same number for many steps; a window asleep on a still screen must
+    // still run them.
+    if (start) app().RequestFrameIn(engine::Clock::kFixedDeltaTime);
 }
 
 void UIIncText::Tick(float dt) {

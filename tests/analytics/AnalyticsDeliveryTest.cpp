@@ -2,8 +2,11 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -124,6 +127,62 @@ TEST(AnalyticsJournal, AHalfWrittenLastLineFromACrashIsCutBeforeNewLinesFollow) 
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "kept");
     EXPECT_EQ(lines[1]["event"], "after");
+}
+
+// What the writer thread told of each of its waits: whether it had a deadline, and what was queued.
+class WriterWaits {
+  public:
+    void Note(bool timed, std::size_t queued) {
+        std::lock_guard lock(mutex_);
+        waits_.push_back({timed, queued});
+        changed_.notify_all();
+    }
+    // Waits until the writer is going to sleep with nothing to write and `done` holds then; answers
+    // whether that came (the bound is a safety net, not a measure).
+    bool AsleepAnd(const std::function<bool()>& done) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+            return !waits_.empty() && !waits_.back().timed && waits_.back().queued == 0 && done();
+        });
+    }
+    // Waits with a deadline while nothing was queued: a writer that wakes to find nothing to do.
+    int TimedWithNothingQueued() {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& w : waits_) n += w.timed && w.queued == 0;
+        return n;
+    }
+
+  private:
+    struct Wait {
+        bool timed;
+        std::size_t queued;
+    };
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Wait> waits_;
+};
+
+TEST(AnalyticsJournal, TheWriterSleepsUntilARecordComesAndWritesItWithoutAFlush) {
+    testing_support::TempDir dir;
+    const auto file = dir / "analytics/gameanalytics.jsonl";
+    WriterWaits waits;
+    pz::AnalyticsJournal::Options options{dir.path() / "analytics"};
+    options.onWait = [&](bool timed, std::size_t queued) { waits.Note(timed, queued); };
+    pz::AnalyticsJournal journal(options);
+    ASSERT_TRUE(waits.AsleepAnd([] { return true; })) << "a fresh journal sleeps until there is work";
+
+    // A burst: its first record wakes the writer, which writes all of it with no flush asked for.
+    for (const char* event : {"first", "second", "third"}) journal.Append(Record(event));
+    ASSERT_TRUE(waits.AsleepAnd([&] { return ReadLines(file).size() == 3; }))
+        << "the burst was written and the writer slept again";
+    EXPECT_EQ(ReadLines(file)[2]["event"], "third");
+
+    journal.Append(Record("flushed"));
+    journal.Flush();
+    EXPECT_EQ(ReadLines(file).size(), 4u);
+    ASSERT_TRUE(waits.AsleepAnd([] { return true; }));
+    EXPECT_EQ(waits.TimedWithNothingQueued(), 0) << "only a queued record ever sets the writer a deadline";
 }
 
 // A collector on 127.0.0.1 that answers from a script of statuses, then 200, and keeps each event it

@@ -193,3 +193,50 @@ TEST_F(RedrawWorld, InputKeepsTheAppAwakeForTheFramesItSetsOff) {
     app.Step(1.f / 60);
     EXPECT_EQ(app.IdleFor(), kNever);
 }
+
+namespace {
+
+struct FixedCounter : Component {
+    int fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+}  // namespace
+
+TEST_F(RedrawWorld, AFrameAfterASleepCoversItWhileAStalledFrameStillJumpsNoFurtherThanAQuarterSecond) {
+    auto* counter = app.CreateNode("counter").AddComponent<FixedCounter>();
+    bool resumed = false;
+    host->StartRoutine([](bool& done) -> Routine {
+        co_await Wait(3.f);
+        done = true;
+    }(resumed));
+    Settle();
+    const struct {
+        const char* what;
+        float dt, longest;
+        double advance;
+    } cases[] = {
+        {"an ordinary frame", 1.f / 60, Clock::kMaxDeltaTime, 1.0 / 60},
+        {"a stalled frame", 2.f, Clock::kMaxDeltaTime, Clock::kMaxDeltaTime},
+        {"a longest below the ordinary one is the ordinary one", 2.f, 0.1f, Clock::kMaxDeltaTime},
+        {"a frame after a 1 s sleep", 1.f, 1.25f, 1.0},
+        {"a frame woken late, beyond what it slept and a frame", 5.f, 1.25f, 1.25},
+    };
+    for (const auto& c : cases) {
+        const double before = app.clock().time();
+        const int fixedBefore = counter->fixedSteps;
+        app.Step(c.dt, c.longest);
+        EXPECT_NEAR(app.clock().time() - before, c.advance, 1e-6) << c.what;
+        // However long the frame, no more fixed steps than in the longest ordinary one: a long sleep
+        // would otherwise cost a pass over every component per 20 ms slept.
+        EXPECT_LE(counter->fixedSteps - fixedBefore,
+                  int((Clock::kMaxDeltaTime + Clock::kFixedDeltaTime) / Clock::kFixedDeltaTime))
+            << c.what;
+        if (c.advance >= Clock::kFixedDeltaTime) {
+            EXPECT_GE(counter->fixedSteps - fixedBefore, 1) << c.what;
+        }
+    }
+    EXPECT_FALSE(resumed) << "under 3 s of app time so far";
+    app.Step(1.f, 1.25f);
+    EXPECT_TRUE(resumed) << "the wait ended in the frame that covered its last second";
+}

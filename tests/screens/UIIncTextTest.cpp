@@ -91,3 +91,25 @@ TEST_F(CounterWorld, AZeroScoreAndAZeroTimeEndOnZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CounterWorld, ASlowCountKeepsAWindowAsleepOnAStillScreenStepping) {
+    // Three steps over 2 s: the text stays the same for many fixed steps in a row, which change
+    // nothing on screen; the count still needs each of them, and says so until it ends.
+    counter->targetValue = 3;
+    counter->StartCount(2.f);
+    app.StepFrames(3);
+    for (int frame = 0; frame < 30; ++frame) {
+        app.Step(1.f / 60);
+        ASSERT_LE(app.IdleFor(), engine::Clock::kFixedDeltaTime + 1e-6) << "frame " << frame;
+    }
+    app.Advance(2.0);
+    EXPECT_FALSE(counter->IsCounting());
+    EXPECT_EQ(text->text(), "3");
+    app.Step(1.f / 60);
+    app.Step(1.f / 60);
+    EXPECT_GT(app.IdleFor(), 1.0) << "once counted, nothing more is due";
+}
+
+}  // namespace
