@@ -60,14 +60,19 @@ Node& BuildTable(App& app, bool withBackground = true, bool withCards = true) {
     return canvas;
 }
 
-void BM_DrawFullTable(benchmark::State& state) {
-    const bool background = state.range(0) & 1, cards = state.range(0) & 2;
+// SDL's image loaders ready, and a phone's screen.
+AppOptions PhoneScreen() {
     SDL_Init(0);
     IMG_Init(IMG_INIT_PNG);
     AppOptions options;
     options.screen.width = 720;
     options.screen.height = 1280;
-    App app(options);
+    return options;
+}
+
+void BM_DrawFullTable(benchmark::State& state) {
+    const bool background = state.range(0) & 1, cards = state.range(0) & 2;
+    App app(PhoneScreen());
     BuildTable(app, background, cards);
     app.Step(1.f / 60);
     OffscreenTarget target(720, 1280);
@@ -84,12 +89,7 @@ BENCHMARK(BM_DrawFullTable)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecon
 // The full table under a pop-up: its full-screen shade and a panel with a text above it. Arg 0 draws
 // every item every frame; 1 keeps what lies under the shade as one picture.
 void BM_DrawTableUnderPopup(benchmark::State& state) {
-    SDL_Init(0);
-    IMG_Init(IMG_INIT_PNG);
-    AppOptions options;
-    options.screen.width = 720;
-    options.screen.height = 1280;
-    App app(options);
+    App app(PhoneScreen());
     Node& canvas = BuildTable(app);
     auto& shade = canvas.CreateChild("shade");
     shade.SetAnchors({0, 0}, {1, 1});

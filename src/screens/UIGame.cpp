@@ -314,6 +314,8 @@ void UIGame::HoldPulseUnderPopUps() {
     UIControl* router = UIControl::gUIControl();
     if (!pulse || !router) return;
     engine::Tween* tween = pulse->tween().get();
+    // While a game is in play there is no pulse to hold: the open dialogs are not even looked for.
+    if (!pulseHeld_ && !(tween && tween->IsPlaying())) return;
     const bool covered = !router->OpenDialogsUnder("CanvasFloat").empty();
     if (covered && tween && tween->IsPlaying()) {
         tween->Pause();

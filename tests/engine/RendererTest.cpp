@@ -53,12 +53,7 @@ struct RenderWorld : ::testing::Test {
 
     // A node of the given world rect (canvas scale 1: world = screen pixels, y up).
     Node& Box(const char* name, Rect r, Node* parent = nullptr) {
-        auto& n = (parent ? *parent : *canvas).CreateChild(name);
-        n.SetAnchors({0, 0}, {0, 0});
-        n.SetPivot({0, 0});
-        n.SetAnchoredPosition({r.x, r.y});
-        n.SetSizeDelta({r.width, r.height});
-        return n;
+        return testing_support::Box(parent ? *parent : *canvas, name, r);
     }
     Image& ImageBox(const char* name, Rect r, Color tint, Node* parent = nullptr) {
         auto* image = Box(name, r, parent).AddComponent<Image>("T", "white");

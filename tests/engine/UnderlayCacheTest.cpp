@@ -74,12 +74,7 @@ struct World {
     }
 
     Node& Box(const char* name, Rect r, Node* parent = nullptr) {
-        auto& n = (parent ? *parent : *canvas).CreateChild(name);
-        n.SetAnchors({0, 0}, {0, 0});
-        n.SetPivot({0, 0});
-        n.SetAnchoredPosition({r.x, r.y});
-        n.SetSizeDelta({r.width, r.height});
-        return n;
+        return testing_support::Box(parent ? *parent : *canvas, name, r);
     }
     Image& Picture(const char* name, Rect r, const char* sprite, Color tint, Node* parent = nullptr) {
         auto* image = Box(name, r, parent).AddComponent<Image>("T", sprite);

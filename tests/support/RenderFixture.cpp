@@ -5,7 +5,18 @@
 
 #include <fstream>
 
+#include "engine/Node.h"
+
 namespace testing_support {
+
+engine::Node& Box(engine::Node& parent, const char* name, engine::Rect r) {
+    engine::Node& n = parent.CreateChild(name);
+    n.SetAnchors({0, 0}, {0, 0});
+    n.SetPivot({0, 0});
+    n.SetAnchoredPosition({r.x, r.y});
+    n.SetSizeDelta({r.width, r.height});
+    return n;
+}
 
 void WriteRenderFixture(const std::filesystem::path& dir) {
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);

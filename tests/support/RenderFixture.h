@@ -5,8 +5,18 @@
 
 #include <filesystem>
 
+#include "engine/Math.h"
+
+namespace engine {
+class Node;
+}
+
 namespace testing_support {
 
 void WriteRenderFixture(const std::filesystem::path& dir);
+
+// A child of `parent` placed by its bottom-left corner at `r` (under a canvas of scale 1: screen pixels,
+// y up).
+engine::Node& Box(engine::Node& parent, const char* name, engine::Rect r);
 
 }  // namespace testing_support
