@@ -114,7 +114,13 @@ void Renderer::Render() {
     }
     drawItems(first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
-    TurnAheadAfterFrame();
+    if (!MakePageWhileStill()) TurnAheadAfterFrame();
+}
+
+// A decoded page's texture takes most of a frame to make: on a frame where nothing moves it is that
+// frame's only work ahead.
+bool Renderer::MakePageWhileStill() {
+    return app_.IdleFor() > 0 && textures_.MakeOneKept();
 }
 
 bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::optional<Rect>& clip) const {
@@ -165,9 +171,9 @@ void Renderer::PrepareAhead() {
     }
 }
 
-// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker
-// and the texture is made on the main thread when it is done. A draw that needs the page before then
-// loads it as it always did, and the worker's picture is dropped.
+// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker;
+// the texture is made on the main thread on a still frame after it is done (see WorkWhileStill). A draw
+// that needs the page before it is decoded loads it as it always did, and the worker's picture is dropped.
 void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& name) {
     if (atlasName == RuntimeSprites::kAtlas) return;  // decoded on a worker already
     const Atlas* atlas = LoadAtlas(atlasName);
@@ -180,7 +186,7 @@ void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& 
                                     [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
                                         if (alive.expired()) return;
                                         pagesDecoding_.erase(page.string());
-                                        (void)textures_.Adopt(page, decoded->get());
+                                        textures_.Keep(page, std::move(*decoded));
                                     });
 }
 

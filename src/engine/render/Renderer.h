@@ -88,6 +88,8 @@ class Renderer {
     [[nodiscard]] bool turnAheadPending() const {
         return scaledSprites_ && prepareTurnAhead && turnAhead_.pending;
     }
+    // Whether still frames have work ahead: the turn's pictures, or decoded atlas pages to make textures of.
+    [[nodiscard]] bool stillWorkPending() const { return turnAheadPending() || textures_.hasKept(); }
     bool prepareTurnAhead = true;  // off: a turn scales each of its pictures when it first shows
     // New pixels a rehearsal may build in one idle frame; a larger picture (the background) on its own.
     static constexpr std::size_t kTurnPixelsPerFrame = 128u << 10;
@@ -129,6 +131,7 @@ class Renderer {
     [[nodiscard]] bool Shows(const DrawOrder::Entry& item, const Rect& screen,
                              std::optional<Rect>& clip) const;
     void TurnAheadAfterFrame();
+    bool MakePageWhileStill();
     void RehearseTurn();
     void DecodePageAhead(const std::string& atlasName, const std::string& name);
     void CollectSliced(const Node& root);
