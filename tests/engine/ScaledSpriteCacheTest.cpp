@@ -120,15 +120,15 @@ TEST(ScaledSpriteCache, SplitAndFadedCopiesDrawWhatAPlainBlendDraws) {
     SDL_FreeSurface(sprite);
 }
 
-// A blend with an alpha modulation, written out per channel: each pixel's alpha scaled by the fade (both
-// divisions rounding down) weighs the picture against the target; the target's alpha is blended with an
-// opaque one.
+// A blend with an alpha modulation, written out per channel: each pixel's alpha scaled by the fade, the
+// picture premultiplied by it plus the target weighed by what is left, every division rounding down; the
+// target's alpha is blended with an opaque one.
 Uint32 FadedOver(Uint32 src, Uint32 dst, unsigned fade) {
     const unsigned a = (src >> 24) * fade / 255;
     Uint32 out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const unsigned s = shift == 24 ? 255 : (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        out |= Uint32((s * a + d * (255 - a)) / 255) << shift;
+        out |= Uint32(s * a / 255 + d * (255 - a) / 255) << shift;
     }
     return out;
 }

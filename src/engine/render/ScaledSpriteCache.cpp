@@ -248,12 +248,13 @@ inline Lanes8 HighPair(Bytes16 v) {
         __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
 }
 
-// Two pixels: each one's alpha scaled by the fade weighs the picture against the target. The target's
-// alpha is blended with an opaque source, as SDL's blend leaves it.
+// Two pixels: each one's alpha scaled by the fade; the picture premultiplied by it, plus the target
+// weighed by what is left, each rounded down, as SDL's own blend rounds them (so a fade looks the same
+// whichever draws it). The target's alpha is blended with an opaque source, as SDL's blend leaves it.
 inline Lanes8 MixPair(Lanes8 src, Lanes8 dst, Lanes8 fade) {
     const Lanes8 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
     const Lanes8 a = Div255(__builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7) * fade);
-    return Div255((src | alphaLanes) * a + dst * (255 - a));
+    return Div255((src | alphaLanes) * a) + Div255(dst * (255 - a));
 }
 
 void BlendFour(const Uint32* src, Uint32* dst, Lanes8 fade) {
