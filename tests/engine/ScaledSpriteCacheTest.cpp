@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/render/OffscreenTarget.h"
@@ -116,6 +118,144 @@ TEST(ScaledSpriteCache, SplitAndFadedCopiesDrawWhatAPlainBlendDraws) {
     SDL_DestroyTexture(plainSource);
     SDL_DestroyTexture(cachedSource);
     SDL_FreeSurface(sprite);
+}
+
+// A blend with an alpha modulation, written out per channel: each pixel's alpha scaled by the fade, the
+// picture premultiplied by it plus the target weighed by what is left, every division rounding down; the
+// target's alpha is blended with an opaque one.
+Uint32 FadedOver(Uint32 src, Uint32 dst, unsigned fade) {
+    const unsigned a = (src >> 24) * fade / 255;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned s = shift == 24 ? 255 : (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= Uint32(s * a / 255 + d * (255 - a) / 255) << shift;
+    }
+    return out;
+}
+
+// Every length from one pixel to a few blocks of four, so the last pixels of a row are blended like the
+// others and nothing past the row is written.
+TEST(ScaledSpriteCache, BlendFadedBlendsEveryPixelOfARowAsTheFormulaSays) {
+    const Uint32 sources[] = {Argb(0, 250, 10, 10),    Argb(1, 200, 100, 0),   Argb(128, 9, 200, 90),
+                              Argb(254, 0, 0, 255),    Argb(255, 255, 255, 0), Argb(255, 17, 34, 51),
+                              Argb(77, 255, 255, 255), Argb(200, 1, 2, 3),     Argb(255, 0, 0, 0)};
+    const Uint32 targets[] = {Argb(255, 0, 0, 0), Argb(255, 255, 255, 255), Argb(0, 90, 180, 30),
+                              Argb(128, 60, 60, 60), Argb(255, 3, 250, 128)};
+    for (const unsigned fade : {1u, 2u, 37u, 128u, 200u, 254u}) {
+        for (std::size_t n = 1; n <= 11; ++n) {
+            std::vector<Uint32> src(n), dst(n + 1), want(n + 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                src[i] = sources[(i * 7 + fade) % std::size(sources)];
+                dst[i] = targets[(i * 3 + n) % std::size(targets)];
+                want[i] = FadedOver(src[i], dst[i], fade);
+            }
+            dst[n] = want[n] = 0xDEADBEEF;  // just past the row
+            ScaledSpriteCache::BlendFaded(src.data(), dst.data(), n, Uint8(fade));
+            for (std::size_t i = 0; i <= n; ++i)
+                EXPECT_EQ(dst[i], want[i]) << "fade " << fade << ", " << n << " pixels, pixel " << i;
+        }
+    }
+}
+
+// The target's pixels, RGB only: no display shows its alpha.
+std::vector<Uint32> Colours(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    for (Uint32& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+int LargestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int worst = a.size() == b.size() ? 0 : 256;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+// A ring with soft edges and nothing opaque across its middle, as a suit pip or a glyph is.
+SDL_Surface* SoftRing() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const double r = std::hypot(x - 31.5, (y - 23.5) * 1.3);
+            const double edge = std::min(std::abs(r - 18.0), 8.0);
+            const int alpha = int(255 * (1 - edge / 8.0));
+            px[y * (s->pitch / 4) + x] = Argb(alpha, 30 + 3 * x, 250 - 4 * y, 128);
+        }
+    return s;
+}
+
+// A picture drawn at an alpha that changes every frame is blended by the cache itself. Drawn over a busy
+// background (on an ARGB and an XRGB target), with and without an opaque core, tinted, partly off the
+// target and clipped by a mask, it must show what SDL's own blend of the same picture shows.
+TEST(ScaledSpriteCache, FadesInMotionAreBlendedHereAsSDLBlendsThem) {
+    struct Picture {
+        const char* name;
+        SDL_Surface* (*make)();
+        SDL_Color tint;
+    };
+    const Picture pictures[] = {
+        {"soft-edged, opaque inside", SoftEdgedSprite, {255, 255, 255, 255}},
+        {"a ring", SoftRing, {255, 255, 255, 255}},
+        {"tinted", SoftEdgedSprite, {200, 90, 30, 255}},
+    };
+    struct Place {
+        const char* name;
+        SDL_Rect dst;
+        std::optional<SDL_Rect> clip;
+    };
+    const Place places[] = {
+        {"inside", {23, 17, 64, 48}, std::nullopt},
+        {"off the top left", {-20, -11, 64, 48}, std::nullopt},
+        {"off the bottom right", {80, 50, 64, 48}, std::nullopt},
+        {"masked", {23, 17, 64, 48}, SDL_Rect{30, 25, 41, 19}},
+        {"masked and off the edge", {70, -5, 64, 48}, SDL_Rect{60, 0, 60, 30}},
+    };
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+        OffscreenTarget offscreen(120, 80);
+        SDL_Renderer* r = offscreen.renderer();
+        SDL_Texture* screen = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, 120, 80);
+        ASSERT_NE(screen, nullptr);
+        SDL_SetRenderTarget(r, screen);
+        ScaledSpriteCache cache(r);
+        for (const Picture& picture : pictures) {
+            SDL_Surface* sprite = picture.make();
+            SDL_Texture* source = SDL_CreateTextureFromSurface(r, sprite);
+            SDL_Texture* texture = cache.Get(source, {0, 0, 64, 48}, 64, 48, picture.tint);
+            ASSERT_NE(texture, nullptr);
+            for (const Place& place : places)
+                for (const Uint8 alpha : {Uint8(1), Uint8(37), Uint8(128), Uint8(200), Uint8(254)}) {
+                    const auto clip = [&] { SDL_RenderSetClipRect(r, place.clip ? &*place.clip : nullptr); };
+                    PaintBackground(r);
+                    clip();
+                    const std::size_t before = cache.fadesBlended();
+                    cache.Copy(texture, place.dst, alpha);
+                    const auto blendedHere = Colours(r);
+                    EXPECT_EQ(cache.fadesBlended(), before + 1) << picture.name << ", " << place.name;
+
+                    SDL_RenderSetClipRect(r, nullptr);
+                    PaintBackground(r);
+                    clip();
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureAlphaMod(texture, alpha);
+                    SDL_RenderCopy(r, texture, nullptr, &place.dst);
+                    SDL_SetTextureAlphaMod(texture, 255);
+                    const auto blendedBySdl = Colours(r);
+                    SDL_RenderSetClipRect(r, nullptr);
+                    EXPECT_LE(LargestDifference(blendedHere, blendedBySdl), 2)
+                        << SDL_GetPixelFormatName(format) << ", " << picture.name << ", " << place.name
+                        << ", alpha " << int(alpha);
+                }
+            SDL_DestroyTexture(source);
+            SDL_FreeSurface(sprite);
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_DestroyTexture(screen);
+    }
 }
 
 SDL_Surface* Square(Uint32 colour) {

@@ -1,6 +1,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -40,6 +41,7 @@ std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
 
 ScaledSpriteCache::~ScaledSpriteCache() {
     DropStaged();
+    if (scratch_) SDL_DestroyTexture(scratch_);
     for (auto& [key, entry] : faded_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
@@ -155,8 +157,10 @@ SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
 void ScaledSpriteCache::Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
     if (rehearsal_) return;
     if (alpha < 255) {
-        // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not.
+        // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not,
+        // nor does the blend here.
         SDL_Texture* faded = Faded(texture, alpha);
+        if (!faded && BlendFadedCopy(texture, dst, alpha)) return;
         SDL_SetTextureAlphaMod(faded ? faded : texture, faded ? 255 : alpha);
         SDL_SetTextureBlendMode(faded ? faded : texture, SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, faded ? faded : texture, nullptr, &dst);
@@ -218,6 +222,149 @@ SDL_Texture* ScaledSpriteCache::Faded(SDL_Texture* texture, Uint8 alpha) {
     }
     pixels_ += std::size_t(w) * std::size_t(h);
     return entry.texture;
+}
+
+// ---- a fade in motion, blended here
+
+namespace {
+
+// Four ARGB pixels as eight 16-bit lanes per pair: room for a product of two channels.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+// x / 255 rounded down, exact for any product of two channels.
+inline Lanes8 Div255(Lanes8 x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline Lanes8 LowPair(Bytes16 v) {
+    const Bytes16 zero{};
+    return Lanes8(__builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+inline Lanes8 HighPair(Bytes16 v) {
+    const Bytes16 zero{};
+    return Lanes8(
+        __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+// Two pixels: each one's alpha scaled by the fade; the picture premultiplied by it, plus the target
+// weighed by what is left, each rounded down, as SDL's own blend rounds them (so a fade looks the same
+// whichever draws it). The target's alpha is blended with an opaque source, as SDL's blend leaves it.
+inline Lanes8 MixPair(Lanes8 src, Lanes8 dst, Lanes8 fade) {
+    const Lanes8 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
+    const Lanes8 a = Div255(__builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7) * fade);
+    return Div255((src | alphaLanes) * a) + Div255(dst * (255 - a));
+}
+
+void BlendFour(const Uint32* src, Uint32* dst, Lanes8 fade) {
+    if (((src[0] | src[1] | src[2] | src[3]) >> 24) == 0) return;  // clear: a glyph's or a pip's margin
+    Bytes16 s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, dst, sizeof d);
+    const Lanes8 low = MixPair(LowPair(s), LowPair(d), fade);
+    const Lanes8 high = MixPair(HighPair(s), HighPair(d), fade);
+    const Bytes16 out = __builtin_shufflevector(Bytes16(low), Bytes16(high), 0, 2, 4, 6, 8, 10, 12, 14, 16,
+                                                18, 20, 22, 24, 26, 28, 30);
+    std::memcpy(dst, &out, sizeof out);
+}
+
+}  // namespace
+
+void ScaledSpriteCache::BlendFaded(const Uint32* src, Uint32* dst, std::size_t n, Uint8 fade) {
+    const Lanes8 lanes = Lanes8{} + std::uint16_t(fade);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) BlendFour(src + i, dst + i, lanes);
+    if (i == n) return;
+    // The last one to three pixels go through the same four-pixel blend, padded with transparent ones.
+    Uint32 s[4] = {}, d[4] = {};
+    std::copy(src + i, src + n, s);
+    std::copy(dst + i, dst + n, d);
+    BlendFour(s, d, lanes);
+    std::copy(d, d + (n - i), dst + i);
+}
+
+// The picture at `dst` blended over the target here, at its own size; false (nothing drawn) when this
+// renderer or picture cannot be read back, for SDL's blend to draw it.
+bool ScaledSpriteCache::BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        w != dst.w || h != dst.h)
+        return false;
+    const SDL_Rect shown = VisiblePart(dst);
+    if (shown.w <= 0 || shown.h <= 0) return true;  // off the target or masked away: nothing changes
+    // Grown, never cleared: every pixel of it is read back below.
+    if (fadeSource_.size() < std::size_t(shown.w) * std::size_t(shown.h))
+        fadeSource_.resize(std::size_t(shown.w) * std::size_t(shown.h));
+    const SDL_Rect from{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+    {
+        const DrawingInto into(renderer_, texture);
+        if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, fadeSource_.data(),
+                                 shown.w * 4) != 0)
+            return false;
+    }
+    const Uint32 blending = BlendingFormat();
+    SDL_Texture* scratch = Scratch(blending, shown.w, shown.h);
+    if (!scratch) return false;
+    const SDL_Rect part{0, 0, shown.w, shown.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
+    const bool read = SDL_RenderReadPixels(renderer_, &shown, blending, pixels, pitch) == 0;
+    if (read)
+        for (int y = 0; y < shown.h; ++y)
+            BlendFaded(fadeSource_.data() + std::size_t(y) * std::size_t(shown.w),
+                       reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch),
+                       std::size_t(shown.w), alpha);
+    SDL_UnlockTexture(scratch);
+    if (!read) return false;
+    SDL_RenderCopy(renderer_, scratch, &part, &shown);
+    ++fadesBlended_;
+    return true;
+}
+
+// The part of `dst` that lands on the target: inside it and inside the clip.
+SDL_Rect ScaledSpriteCache::VisiblePart(const SDL_Rect& dst) const {
+    int tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &tw, &th);
+    const SDL_Rect target{0, 0, tw, th};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&dst, &target, &shown)) return {0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{}, inside{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &inside)) return {0, 0, 0, 0};
+        shown = inside;
+    }
+    return shown;
+}
+
+// The target's pixels are blended as ARGB, or as XRGB when it keeps no alpha; both lay the colours out
+// alike, and SDL converts any other format on the way in and out.
+Uint32 ScaledSpriteCache::BlendingFormat() const {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        format = SDL_GetWindowPixelFormat(window);
+    const bool opaque = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format);
+    return Uint32(opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+}
+
+// One picture the blended pixels are put back from, grown to the largest part blended so far (at most
+// the target's size).
+SDL_Texture* ScaledSpriteCache::Scratch(Uint32 format, int w, int h) {
+    if (scratch_ && scratchFormat_ == format && scratchW_ >= w && scratchH_ >= h) return scratch_;
+    const int sw = scratchFormat_ == format ? std::max(w, scratchW_) : w;
+    const int sh = scratchFormat_ == format ? std::max(h, scratchH_) : h;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+    scratchFormat_ = scratch_ ? format : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    scratchW_ = scratch_ ? sw : 0;
+    scratchH_ = scratch_ ? sh : 0;
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    return scratch_;
 }
 
 void ScaledSpriteCache::ForgetUnmadeFades() {

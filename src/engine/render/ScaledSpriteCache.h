@@ -7,6 +7,11 @@
 // Blending is most of a frame's cost there, and most of what a table shows is opaque inside (card faces
 // and backs, panels, the background) with soft edges. So each entry remembers its opaque core: Copy
 // draws that core without blending and blends only the rim around it.
+//
+// A fade in motion (a screen fading in) draws each picture at another alpha every frame, too many to
+// keep a faded copy of. SDL's software blitter has no fast loop for a picture's own alpha times an alpha
+// modulation, so the cache blends those itself: the picture and the target's pixels under it are read,
+// blended four pixels at a time, and put back with one unblended copy.
 
 #include <SDL.h>
 
@@ -15,6 +20,7 @@
 #include <list>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -39,8 +45,14 @@ class ScaledSpriteCache {
 
     // Draws a texture from this cache at `dst` (its own size) with the given alpha: unfaded, its opaque
     // core is copied without blending and only the rest is blended.
-    // Faded, it is blended whole; an alpha it keeps being drawn with gets a faded copy of its own.
+    // Faded, it is blended whole, here; an alpha it keeps being drawn with gets a faded copy of its own.
     void Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
+
+    // Blends `n` ARGB pixels of a picture over `dst` (ARGB or XRGB) as a blend with an alpha modulation
+    // of `fade` does: each pixel's alpha is scaled by fade / 255. Public for tests.
+    static void BlendFaded(const Uint32* src, Uint32* dst, std::size_t n, Uint8 fade);
+    // Faded copies drawn so far by the cache's own blend rather than by SDL's.
+    [[nodiscard]] std::size_t fadesBlended() const { return fadesBlended_; }
 
     // The largest opaque rectangle found around the centre of a w x h ARGB picture: the centre row's
     // opaque run, grown up and down while whole; empty when the centre is not opaque. Public for tests.
@@ -86,6 +98,10 @@ class ScaledSpriteCache {
     class DrawingInto;
     SDL_Rect ReadOpaqueCore(int w, int h) const;
     SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
+    bool BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
+    [[nodiscard]] SDL_Rect VisiblePart(const SDL_Rect& dst) const;
+    [[nodiscard]] Uint32 BlendingFormat() const;
+    SDL_Texture* Scratch(Uint32 format, int w, int h);
     void ForgetUnmadeFades();
     void DropFades(SDL_Texture* base);
     SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
@@ -156,6 +172,13 @@ class ScaledSpriteCache {
     std::optional<Staged> staged_;  // its pixels count as the cache's already
     std::uint64_t frame_ = 1;
     bool keepingAhead_ = false;
+    // What a faded copy blends: the picture's part on screen, and the target's pixels under it, which go
+    // back in one unblended copy.
+    std::vector<Uint32> fadeSource_;
+    SDL_Texture* scratch_ = nullptr;
+    Uint32 scratchFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    int scratchW_ = 0, scratchH_ = 0;
+    std::size_t fadesBlended_ = 0;
     static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
     static constexpr int kMaxFadesPerEntry = 4;
     static constexpr std::size_t kMaxFadedCounts = 512;
