@@ -268,6 +268,54 @@ TEST(ScaledSpriteCache, AStretchedSpriteIsTheRenderersOwnStretchAndItsCoreHidesN
     }
 }
 
+TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnFromThePage) {
+    struct Case {
+        const char* name;
+        int w, h;
+        ScaledSpriteCache::Slices slices;
+    };
+    const Case cases[] = {
+        {"corners kept", 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
+        {"corners doubled", 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+    };
+    const SDL_Rect part{8, 6, 64, 48};
+    for (const Case& c : cases) {
+        OffscreenTarget cached(16, 16), plain(16, 16);
+        SDL_Surface* page = LoadedPage();
+        SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
+        SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
+        SDL_FreeSurface(page);
+        for (SDL_Texture* t : {cachedSource, plainSource}) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        ScaledSpriteCache cache(cached.renderer());
+        SDL_Texture* picture = cache.GetSliced(cachedSource, part, c.w, c.h, {255, 255, 255, 255}, c.slices);
+        ASSERT_NE(picture, nullptr) << c.name;
+
+        // Each of the nine parts stretched from the page onto its place, copying the alpha.
+        SDL_Renderer* r = plain.renderer();
+        SDL_Texture* drawn =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+        SDL_SetRenderTarget(r, drawn);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(plainSource, SDL_BLENDMODE_NONE);
+        const auto& s = c.slices;
+        const int sx[4] = {part.x, part.x + s.sl, part.x + part.w - s.sr, part.x + part.w};
+        const int sy[4] = {part.y, part.y + s.st, part.y + part.h - s.sb, part.y + part.h};
+        const int dx[4] = {0, s.l, c.w - s.r, c.w}, dy[4] = {0, s.t, c.h - s.b, c.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                SDL_RenderCopy(r, plainSource, &from, &to);
+            }
+        SDL_SetRenderTarget(r, nullptr);
+        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == ReadTexture(r, drawn)) << c.name;
+        SDL_DestroyTexture(drawn);
+        SDL_DestroyTexture(cachedSource);
+        SDL_DestroyTexture(plainSource);
+    }
+}
+
 TEST(ScaledSpriteCache, AStretchedCoreIsOpaqueInTheStretchedPictureAndAsLargeAsItCanSafelyBe) {
     OffscreenTarget target(16, 16);
     SDL_Surface* page = LoadedPage();

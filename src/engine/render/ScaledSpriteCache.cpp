@@ -66,25 +66,29 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
         source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {s.sl, s.sr, s.st, s.sb, s.l, s.r, s.t, s.b}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
     if (!rehearsal_ && staged_ && staged_->key == key) DropStaged();  // wanted now: built whole below
-    const auto draw = [&] {
-        const int sx[4] = {src.x, src.x + s.sl, src.x + src.w - s.sr, src.x + src.w};
-        const int sy[4] = {src.y, src.y + s.st, src.y + src.h - s.sb, src.y + src.h};
-        const int dx[4] = {0, s.l, w - s.r, w};
-        const int dy[4] = {0, s.t, h - s.b, h};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
-                    SDL_RenderCopy(renderer_, source, &from, &to);
-            }
-    };
+    const auto draw = [&] { DrawSlices(source, src, key); };
     if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
     if (!MayBuild(w, h)) return nullptr;
     SDL_Texture* made = Make(key, source, tint, draw);
     Remember(key, made, w, h);
     if (made && !rehearsal_) ++slicedBuilt_;
     return made;
+}
+
+// The nine parts of `src` of `source` onto the whole target, as `key` slices them.
+void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key) {
+    const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
+    const int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
+    const int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
+    const int dx[4] = {0, l, key.w - r, key.w};
+    const int dy[4] = {0, t, key.h - b, key.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+                SDL_RenderCopy(renderer_, source, &from, &to);
+        }
 }
 
 SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
@@ -362,7 +366,7 @@ SDL_Texture* ScaledSpriteCache::Create(int w, int h) {
 
 void ScaledSpriteCache::Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
                               const std::function<void()>& draw) {
-    if (IsPlainStretch(key, tint) && PaintStretched(scaled, key, source)) return;
+    if (IsUntintedEnlargement(key, tint) && PaintStretched(scaled, key, source)) return;
     const DrawingInto into(renderer_, scaled);
     SDL_BlendMode mode{};
     SDL_GetTextureBlendMode(source, &mode);
@@ -373,29 +377,35 @@ void ScaledSpriteCache::Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* 
     SDL_SetTextureBlendMode(source, mode);
 }
 
-// One part of the atlas page stretched untinted to a larger size: the background, a card back.
-bool ScaledSpriteCache::IsPlainStretch(const Key& key, SDL_Color tint) {
-    for (int v : key.slices)
-        if (v != 0) return false;
+// One part of the atlas page stretched untinted to a larger size, whole or nine-sliced: the background, a
+// card back, a dialog's panel.
+bool ScaledSpriteCache::IsUntintedEnlargement(const Key& key, SDL_Color tint) {
     return tint.r == 255 && tint.g == 255 && tint.b == 255 && key.sw > 0 && key.sh > 0 &&
            std::size_t(key.w) * std::size_t(key.h) > std::size_t(key.sw) * std::size_t(key.sh);
+}
+
+bool ScaledSpriteCache::IsSliced(const Key& key) {
+    for (int v : key.slices)
+        if (v != 0) return true;
+    return false;
 }
 
 // The software renderer stretches quickly only between pictures of one pixel format. Atlas pages keep the
 // format they were decoded in, so a page stretched onto a picture of ours goes through a temporary
 // picture of the full size, converted pixel by pixel afterwards. Converting the sprite's part of the page
-// first, at its own size, and stretching that gives the same pixels for much less work; and those
-// pixels, read at the sprite's size, show where the stretched picture is opaque without reading the
+// first, at its own size, and stretching that gives the same pixels for much less work; and for a picture
+// stretched whole, those pixels, read at the sprite's size, show where it is opaque without reading the
 // larger picture back.
 bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source) {
     SDL_Texture* part =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.sw, key.sh);
     if (!part) return false;
+    const bool sliced = IsSliced(key);
     SDL_BlendMode mode{};
     SDL_GetTextureBlendMode(source, &mode);
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(source, &scaleMode);
-    std::vector<Uint32> pixels(std::size_t(key.sw) * std::size_t(key.sh));
+    std::vector<Uint32> pixels(sliced ? 0 : std::size_t(key.sw) * std::size_t(key.sh));
     bool read = false;
     {
         const DrawingInto into(renderer_, part);
@@ -405,14 +415,18 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
         const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
         SDL_RenderCopy(renderer_, source, &src, nullptr);
         SDL_SetTextureBlendMode(source, mode);
-        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                    key.sw * 4) == 0;
+        if (!sliced)
+            read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                        key.sw * 4) == 0;
     }
     {
         const DrawingInto into(renderer_, scaled);
         SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(part, scaleMode);
-        SDL_RenderCopy(renderer_, part, nullptr, nullptr);
+        if (sliced)
+            DrawSlices(part, {0, 0, key.sw, key.sh}, key);
+        else
+            SDL_RenderCopy(renderer_, part, nullptr, nullptr);
     }
     SDL_DestroyTexture(part);
     if (read)

@@ -100,7 +100,9 @@ class ScaledSpriteCache {
     SDL_Texture* Create(int w, int h);
     void Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
                const std::function<void()>& draw);
-    [[nodiscard]] static bool IsPlainStretch(const Key& key, SDL_Color tint);
+    [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
+    [[nodiscard]] static bool IsSliced(const Key& key);
+    void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key);
     bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
     void FindCore(SDL_Texture* scaled, int w, int h);
     SDL_Texture* Lookup(const Key& key);
