@@ -307,6 +307,201 @@ TEST(ScaledSpriteCache, APlainFillDrawsWhatATintedScaledBlendDraws) {
     SDL_FreeSurface(sprite);
 }
 
+// Every pixel of a texture the renderer can draw into, ARGB.
+std::vector<Uint32> ReadTexture(SDL_Renderer* r, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, texture);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+    SDL_SetRenderTarget(r, previous);
+    return pixels;
+}
+
+// `part` of `source` stretched to w x h as the renderer does it, copying the alpha: what the cache holds.
+std::vector<Uint32> StretchedByTheRenderer(SDL_Renderer* r, SDL_Texture* source, const SDL_Rect& part, int w,
+                                           int h) {
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, source, &part, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, previous);
+    auto pixels = ReadTexture(r, target);
+    SDL_DestroyTexture(target);
+    return pixels;
+}
+
+// An atlas page as the image loader gives it (RGBA bytes): a soft-edged sprite at (8, 6) on a transparent
+// page, and beside it at (80, 0) one opaque all over with a pattern, so a misplaced sample shows.
+SDL_Surface* LoadedPage() {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(page, nullptr, 0);
+    SDL_Surface* soft = SoftEdgedSprite();
+    SDL_SetSurfaceBlendMode(soft, SDL_BLENDMODE_NONE);
+    SDL_Rect at{8, 6, 64, 48};
+    SDL_BlitSurface(soft, nullptr, page, &at);
+    SDL_FreeSurface(soft);
+    auto* px = static_cast<Uint32*>(page->pixels);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 80; x < 110; ++x)
+            px[y * (page->pitch / 4) + x] =
+                SDL_MapRGBA(page->format, Uint8(x * 9), Uint8(y * 13), Uint8(x ^ y), 255);
+    return page;
+}
+
+TEST(ScaledSpriteCache, AStretchedSpriteIsTheRenderersOwnStretchAndItsCoreHidesNoTranslucentPixel) {
+    struct Case {
+        const char* name;
+        SDL_Rect part;
+        int w, h;
+        SDL_ScaleMode mode;
+    };
+    const Case cases[] = {
+        {"soft edges, twice the size", {8, 6, 64, 48}, 128, 96, SDL_ScaleModeLinear},
+        {"soft edges, an odd stretch", {8, 6, 64, 48}, 101, 131, SDL_ScaleModeLinear},
+        {"soft edges, nearest", {8, 6, 64, 48}, 150, 77, SDL_ScaleModeNearest},
+        {"opaque all over, beside transparent pixels", {80, 0, 30, 40}, 111, 97, SDL_ScaleModeLinear},
+        {"opaque all over, nearest", {80, 0, 30, 40}, 64, 160, SDL_ScaleModeNearest},
+    };
+    for (const Case& c : cases) {
+        OffscreenTarget cached(160, 170), plain(160, 170);
+        SDL_Surface* page = LoadedPage();
+        SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
+        SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
+        SDL_FreeSurface(page);
+        SDL_SetTextureScaleMode(cachedSource, c.mode);
+        SDL_SetTextureScaleMode(plainSource, c.mode);
+        ScaledSpriteCache cache(cached.renderer());
+
+        SDL_Texture* picture = cache.Get(cachedSource, c.part, c.w, c.h, {255, 255, 255, 255});
+        ASSERT_NE(picture, nullptr) << c.name;
+        const auto stretched = StretchedByTheRenderer(plain.renderer(), plainSource, c.part, c.w, c.h);
+        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == stretched)
+            << c.name << ": not the same pixels";
+
+        // Copied without blending, a translucent pixel inside the core would show: the cache's copy and
+        // a blend of the whole stretched picture look the same.
+        SDL_Texture* whole =
+            SDL_CreateTexture(plain.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.w, c.h);
+        SDL_UpdateTexture(whole, nullptr, stretched.data(), c.w * 4);
+        SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+        const SDL_Rect dst{3, 5, c.w, c.h};
+        PaintBackground(cached.renderer());
+        cache.Copy(picture, dst, 255);
+        PaintBackground(plain.renderer());
+        SDL_RenderCopy(plain.renderer(), whole, nullptr, &dst);
+        SDL_DestroyTexture(whole);
+        int differing = 0;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const SDL_Color p = cached.PixelAt(x, y), q = plain.PixelAt(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        SDL_DestroyTexture(cachedSource);
+        SDL_DestroyTexture(plainSource);
+    }
+}
+
+TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnFromThePage) {
+    struct Case {
+        const char* name;
+        int w, h;
+        ScaledSpriteCache::Slices slices;
+    };
+    const Case cases[] = {
+        {"corners kept", 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
+        {"corners doubled", 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+    };
+    const SDL_Rect part{8, 6, 64, 48};
+    for (const Case& c : cases) {
+        OffscreenTarget cached(16, 16), plain(16, 16);
+        SDL_Surface* page = LoadedPage();
+        SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
+        SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
+        SDL_FreeSurface(page);
+        for (SDL_Texture* t : {cachedSource, plainSource}) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        ScaledSpriteCache cache(cached.renderer());
+        SDL_Texture* picture = cache.GetSliced(cachedSource, part, c.w, c.h, {255, 255, 255, 255}, c.slices);
+        ASSERT_NE(picture, nullptr) << c.name;
+
+        // Each of the nine parts stretched from the page onto its place, copying the alpha.
+        SDL_Renderer* r = plain.renderer();
+        SDL_Texture* drawn =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+        SDL_SetRenderTarget(r, drawn);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(plainSource, SDL_BLENDMODE_NONE);
+        const auto& s = c.slices;
+        const int sx[4] = {part.x, part.x + s.sl, part.x + part.w - s.sr, part.x + part.w};
+        const int sy[4] = {part.y, part.y + s.st, part.y + part.h - s.sb, part.y + part.h};
+        const int dx[4] = {0, s.l, c.w - s.r, c.w}, dy[4] = {0, s.t, c.h - s.b, c.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                SDL_RenderCopy(r, plainSource, &from, &to);
+            }
+        SDL_SetRenderTarget(r, nullptr);
+        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == ReadTexture(r, drawn)) << c.name;
+        SDL_DestroyTexture(drawn);
+        SDL_DestroyTexture(cachedSource);
+        SDL_DestroyTexture(plainSource);
+    }
+}
+
+TEST(ScaledSpriteCache, AStretchedCoreIsOpaqueInTheStretchedPictureAndAsLargeAsItCanSafelyBe) {
+    OffscreenTarget target(16, 16);
+    SDL_Surface* page = LoadedPage();
+    SDL_Texture* source = SDL_CreateTextureFromSurface(target.renderer(), page);
+    SDL_FreeSurface(page);
+    const SDL_Rect soft{8, 6, 64, 48};
+    SDL_Texture* cut = SDL_CreateTexture(target.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, soft.w, soft.h);
+    SDL_SetRenderTarget(target.renderer(), cut);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(target.renderer(), source, &soft, nullptr);
+    SDL_SetRenderTarget(target.renderer(), nullptr);
+    const auto sprite = ReadTexture(target.renderer(), cut);
+    const SDL_Rect core = ScaledSpriteCache::OpaqueCore(sprite.data(), soft.w, soft.h);
+    ASSERT_GT(core.w, 0);
+    for (const SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+        for (const auto& [w, h] :
+             {std::pair{64, 48}, {65, 49}, {128, 96}, {200, 61}, {40, 30}, {720, 1280}}) {
+            SDL_SetTextureScaleMode(cut, mode);
+            const auto stretched =
+                StretchedByTheRenderer(target.renderer(), cut, {0, 0, soft.w, soft.h}, w, h);
+            const SDL_Rect inside = ScaledSpriteCache::StretchedCore(core, soft.w, soft.h, w, h);
+            const SDL_Rect best = ScaledSpriteCache::OpaqueCore(stretched.data(), w, h);
+            int translucent = 0;
+            for (int y = inside.y; y < inside.y + inside.h; ++y)
+                for (int x = inside.x; x < inside.x + inside.w; ++x)
+                    if ((stretched[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) != 0xFF)
+                        ++translucent;
+            EXPECT_EQ(translucent, 0) << w << " x " << h << " mode " << int(mode);
+            // Short of the band read back from the stretched picture itself by no more than a source pixel
+            // and two of its own a side: the rest is still copied without blending.
+            const int slackX = 2 * (2 + int(std::ceil(double(w) / soft.w)));
+            const int slackY = 2 * (2 + int(std::ceil(double(h) / soft.h)));
+            EXPECT_GE(inside.w, best.w - slackX) << w << " x " << h << " mode " << int(mode);
+            EXPECT_GE(inside.h, best.h - slackY) << w << " x " << h << " mode " << int(mode);
+        }
+    // A picture opaque to its edges stays so to its edges: a stretched background is copied, never blended.
+    const SDL_Rect whole = ScaledSpriteCache::StretchedCore({0, 0, 360, 640}, 360, 640, 720, 1280);
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.y, 0);
+    EXPECT_EQ(whole.w, 720);
+    EXPECT_EQ(whole.h, 1280);
+    SDL_DestroyTexture(cut);
+    SDL_DestroyTexture(source);
+}
+
 // A cache and a sprite to scale. Rehearsals build pictures of a screen not shown yet, on frames that
 // have time to spare.
 class CacheWorld : public ::testing::Test {

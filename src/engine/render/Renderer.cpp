@@ -309,6 +309,9 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
                 scaledSprites_->Copy(scaled, dst, color.a);
                 return;
             }
+            // Stretched here instead, a full-screen picture passed over would cost a rehearsal what
+            // building it does, for a drawing that lands nowhere.
+            if (scaledSprites_->rehearsing()) return;
         }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
@@ -464,6 +467,7 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
             scaledSprites_->Copy(built, copy->dst, color.a);
             return;
         }
+        if (scaledSprites_->rehearsing()) return;  // passed over: it waits for the next rehearsal
     }
     const Rect r = image.node().rect();
     int tw = 1, th = 1;

@@ -1,6 +1,7 @@
 #include "engine/render/ScaledSpriteCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -55,7 +56,7 @@ SDL_Texture* ScaledSpriteCache::Get(SDL_Texture* source, const SDL_Rect& src, in
     const auto draw = [&] { SDL_RenderCopy(renderer_, source, &src, nullptr); };
     if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
     if (!MayBuild(w, h)) return nullptr;
-    SDL_Texture* made = Make(source, w, h, tint, draw);
+    SDL_Texture* made = Make(key, source, tint, draw);
     Remember(key, made, w, h);
     return made;
 }
@@ -67,25 +68,29 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
         source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {s.sl, s.sr, s.st, s.sb, s.l, s.r, s.t, s.b}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
     if (!rehearsal_ && staged_ && staged_->key == key) DropStaged();  // wanted now: built whole below
-    const auto draw = [&] {
-        const int sx[4] = {src.x, src.x + s.sl, src.x + src.w - s.sr, src.x + src.w};
-        const int sy[4] = {src.y, src.y + s.st, src.y + src.h - s.sb, src.y + src.h};
-        const int dx[4] = {0, s.l, w - s.r, w};
-        const int dy[4] = {0, s.t, h - s.b, h};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
-                    SDL_RenderCopy(renderer_, source, &from, &to);
-            }
-    };
+    const auto draw = [&] { DrawSlices(source, src, key); };
     if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
     if (!MayBuild(w, h)) return nullptr;
-    SDL_Texture* made = Make(source, w, h, tint, draw);
+    SDL_Texture* made = Make(key, source, tint, draw);
     Remember(key, made, w, h);
     if (made && !rehearsal_) ++slicedBuilt_;
     return made;
+}
+
+// The nine parts of `src` of `source` onto the whole target, as `key` slices them.
+void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key) {
+    const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
+    const int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
+    const int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
+    const int dx[4] = {0, l, key.w - r, key.w};
+    const int dy[4] = {0, t, key.h - b, key.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+                SDL_RenderCopy(renderer_, source, &from, &to);
+        }
 }
 
 SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
@@ -146,8 +151,8 @@ void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Col
     SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
-    // Read back once, while the new texture is still the target.
+SDL_Rect ScaledSpriteCache::ReadOpaqueCore(SDL_Texture* scaled, int w, int h) const {
+    const DrawingInto into(renderer_, scaled);
     std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
         return {0, 0, 0, 0};
@@ -484,13 +489,13 @@ void ScaledSpriteCache::Forget(SDL_Texture* source) {
     if (staged_ && staged_->key.source == source) DropStaged();
 }
 
-SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Color tint,
+SDL_Texture* ScaledSpriteCache::Make(const Key& key, SDL_Texture* source, SDL_Color tint,
                                      const std::function<void()>& draw) {
-    MakeRoom(std::size_t(w) * std::size_t(h), false);
-    SDL_Texture* scaled = Create(w, h);
+    MakeRoom(std::size_t(key.w) * std::size_t(key.h), false);
+    SDL_Texture* scaled = Create(key.w, key.h);
     if (!scaled) return nullptr;
-    Paint(scaled, source, tint, draw);
-    FindCore(scaled, w, h);
+    Paint(scaled, key, source, tint, draw);
+    FindCore(scaled, key.w, key.h);
     return scaled;
 }
 
@@ -506,8 +511,9 @@ SDL_Texture* ScaledSpriteCache::Create(int w, int h) {
     return scaled;
 }
 
-void ScaledSpriteCache::Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint,
+void ScaledSpriteCache::Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
                               const std::function<void()>& draw) {
+    if (IsUntintedEnlargement(key, tint) && PaintStretched(scaled, key, source)) return;
     const DrawingInto into(renderer_, scaled);
     SDL_BlendMode mode{};
     SDL_GetTextureBlendMode(source, &mode);
@@ -518,11 +524,91 @@ void ScaledSpriteCache::Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Colo
     SDL_SetTextureBlendMode(source, mode);
 }
 
+// One part of the atlas page stretched untinted to a larger size, whole or nine-sliced: the background, a
+// card back, a dialog's panel.
+bool ScaledSpriteCache::IsUntintedEnlargement(const Key& key, SDL_Color tint) {
+    return tint.r == 255 && tint.g == 255 && tint.b == 255 && key.sw > 0 && key.sh > 0 &&
+           std::size_t(key.w) * std::size_t(key.h) > std::size_t(key.sw) * std::size_t(key.sh);
+}
+
+bool ScaledSpriteCache::IsSliced(const Key& key) {
+    for (int v : key.slices)
+        if (v != 0) return true;
+    return false;
+}
+
+// The software renderer stretches quickly only between pictures of one pixel format. Atlas pages keep the
+// format they were decoded in, so a page stretched onto a picture of ours goes through a temporary
+// picture of the full size, converted pixel by pixel afterwards. Converting the sprite's part of the page
+// first, at its own size, and stretching that gives the same pixels for much less work; and for a picture
+// stretched whole, those pixels, read at the sprite's size, show where it is opaque without reading the
+// larger picture back.
+bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source) {
+    SDL_Texture* part =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.sw, key.sh);
+    if (!part) return false;
+    const bool sliced = IsSliced(key);
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(source, &scaleMode);
+    std::vector<Uint32> pixels(sliced ? 0 : std::size_t(key.sw) * std::size_t(key.sh));
+    bool read = false;
+    {
+        const DrawingInto into(renderer_, part);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+        SDL_RenderCopy(renderer_, source, &src, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        if (!sliced)
+            read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                        key.sw * 4) == 0;
+    }
+    {
+        const DrawingInto into(renderer_, scaled);
+        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(part, scaleMode);
+        if (sliced)
+            DrawSlices(part, {0, 0, key.sw, key.sh}, key);
+        else
+            SDL_RenderCopy(renderer_, part, nullptr, nullptr);
+    }
+    SDL_DestroyTexture(part);
+    if (read)
+        paintedCores_[scaled] =
+            StretchedCore(OpaqueCore(pixels.data(), key.sw, key.sh), key.sw, key.sh, key.w, key.h);
+    return true;
+}
+
+// Bilinear sampling puts a pixel's centre at (x + 0.5) * sw / w - 0.5 in the source and blends the two
+// pixels around it (only the edge one beyond the first or last centre); nearest sampling takes one of
+// them. A pixel is opaque when both lie inside the core; one more pixel each way leaves room for the
+// renderer's fixed-point rounding.
+SDL_Rect ScaledSpriteCache::StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h) {
+    auto span = [](int from, int to, int size, int scaled) -> std::pair<int, int> {
+        if (to <= from || size <= 0 || scaled <= 0) return {0, 0};
+        const double k = double(scaled) / double(size);
+        const int first = from == 0 ? 0 : int(std::ceil((from + 0.5) * k - 0.5)) + 1;
+        const int last = to == size ? scaled : int(std::floor((to - 0.5) * k - 0.5)) - 1;
+        return {std::clamp(first, 0, scaled), std::clamp(last, 0, scaled)};
+    };
+    const auto [x0, x1] = span(core.x, core.x + core.w, sw, w);
+    const auto [y0, y1] = span(core.y, core.y + core.h, sh, h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void ScaledSpriteCache::FindCore(SDL_Texture* scaled, int w, int h) {
+    std::optional<SDL_Rect> painted;
+    if (const auto it = paintedCores_.find(scaled); it != paintedCores_.end()) {
+        painted = it->second;
+        paintedCores_.erase(it);
+    }
     if (std::size_t(w) * std::size_t(h) < kCoreCheckPixels) return;
-    const DrawingInto into(renderer_, scaled);
+    const SDL_Rect core = painted ? *painted : ReadOpaqueCore(scaled, w, h);
     // Worth a split only when the core saves more than the extra copies cost.
-    const SDL_Rect core = ReadOpaqueCore(w, h);
     if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
         cores_[scaled] = core;
 }
@@ -562,7 +648,7 @@ SDL_Texture* ScaledSpriteCache::BuildInStages(const Key& key, SDL_Texture* sourc
         return nullptr;
     }
     if (staged_->step == 1) {
-        Paint(staged_->texture, source, tint, draw);
+        Paint(staged_->texture, key, source, tint, draw);
         staged_->step = 2;
         return nullptr;
     }
@@ -577,6 +663,7 @@ SDL_Texture* ScaledSpriteCache::BuildInStages(const Key& key, SDL_Texture* sourc
 
 void ScaledSpriteCache::DropStaged() {
     if (!staged_) return;
+    paintedCores_.erase(staged_->texture);
     pixels_ -= std::size_t(staged_->key.w) * std::size_t(staged_->key.h);
     SDL_DestroyTexture(staged_->texture);
     staged_.reset();

@@ -57,6 +57,10 @@ class ScaledSpriteCache {
     // The largest opaque rectangle found around the centre of a w x h ARGB picture: the centre row's
     // opaque run, grown up and down while whole; empty when the centre is not opaque. Public for tests.
     static SDL_Rect OpaqueCore(const Uint32* pixels, int w, int h);
+    // Where `core`, an opaque rectangle of a sw x sh picture, is certainly still opaque once the picture is
+    // stretched to w x h with nearest or bilinear sampling: a pixel whose samples all fall inside it.
+    // Empty when nothing is. Public for tests.
+    static SDL_Rect StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h);
 
     // The one opaque colour of a small picture (part `src` of `source`), if every pixel has it. Such a
     // picture scaled and tinted is a filled rectangle: the full-screen dim behind a pop-up then costs a
@@ -83,6 +87,9 @@ class ScaledSpriteCache {
     void BeginRehearsal(std::size_t allowance);
     // Answers whether a picture was passed over for the allowance, so another rehearsal has work left.
     bool EndRehearsal();
+    // Whether a rehearsal is on: its drawing lands nowhere, so a picture passed over is not to be drawn
+    // some other way either.
+    [[nodiscard]] bool rehearsing() const { return rehearsal_.has_value(); }
     // Whether the rehearsal has passed a picture over: what it asks for after that waits too.
     [[nodiscard]] bool rehearsalFull() const { return rehearsal_ && rehearsal_->passedOver; }
     // A frame is being drawn: what it asks for counts as shown now.
@@ -96,7 +103,7 @@ class ScaledSpriteCache {
 
   private:
     class DrawingInto;
-    SDL_Rect ReadOpaqueCore(int w, int h) const;
+    SDL_Rect ReadOpaqueCore(SDL_Texture* scaled, int w, int h) const;
     SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
     bool BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
     [[nodiscard]] SDL_Rect VisiblePart(const SDL_Rect& dst) const;
@@ -104,11 +111,16 @@ class ScaledSpriteCache {
     SDL_Texture* Scratch(Uint32 format, int w, int h);
     void ForgetUnmadeFades();
     void DropFades(SDL_Texture* base);
-    SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
-    SDL_Texture* Create(int w, int h);
-    void Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint, const std::function<void()>& draw);
-    void FindCore(SDL_Texture* scaled, int w, int h);
     struct Key;
+    SDL_Texture* Make(const Key& key, SDL_Texture* source, SDL_Color tint, const std::function<void()>& draw);
+    SDL_Texture* Create(int w, int h);
+    void Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
+               const std::function<void()>& draw);
+    [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
+    [[nodiscard]] static bool IsSliced(const Key& key);
+    void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key);
+    bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
+    void FindCore(SDL_Texture* scaled, int w, int h);
     SDL_Texture* Lookup(const Key& key);
     void Remember(const Key& key, SDL_Texture* texture, int w, int h);
     static std::uint32_t Rgb(SDL_Color c);
@@ -153,6 +165,8 @@ class ScaledSpriteCache {
     std::list<Key> lru_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // only entries with a core worth splitting off
+    // Cores learnt while painting, from the sprite's own pixels, until FindCore takes them.
+    std::unordered_map<SDL_Texture*, SDL_Rect> paintedCores_;
     std::unordered_map<FadedKey, FadedEntry, FadedKeyHash> faded_;  // dies with its base entry
     std::size_t pixels_ = 0;
     std::size_t slicedBuilt_ = 0;
