@@ -102,17 +102,23 @@ void Renderer::Render() {
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
     const SDL_Color clear{ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255};
-    const auto drawItems = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) DrawItem(drawItems_[i], screen);
+    FindHidden(underlay_ && underlay_->enabled ? UnderlayCache::End(drawItems_, screen) : 0);
+    const auto drawItems = [&](const std::vector<char>& hidden, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (!hidden[i]) DrawItem(drawItems_[i], screen);
     };
     // The picture of what lies under a pop-up covers the whole target: no clear is needed under it.
-    const std::size_t first = underlay_ ? underlay_->Draw(drawItems_, screen, clear, drawItems) : 0;
+    const std::size_t first =
+        underlay_
+            ? underlay_->Draw(drawItems_, screen, clear,
+                              [&](std::size_t from, std::size_t to) { drawItems(hiddenUnder_, from, to); })
+            : 0;
     if (first == 0) {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderClear(renderer_);
     }
-    drawItems(first, drawItems_.size());
+    drawItems(first == 0 ? hidden_ : hiddenUnder_, first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (!MakePageWhileStill()) TurnAheadAfterFrame();
 }
@@ -265,8 +271,13 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
     SpriteFrame& frame = it->second;
     if (!frame.texture) {
         frame.texture = textures_.Get(frame.page);  // a failure is logged once there
-        if (frame.texture && scaledSprites_)
+        if (frame.texture && scaledSprites_) {
             frame.plain = scaledSprites_->PlainColour(frame.texture, frame.source);
+            const SDL_Rect centre{frame.source.x + int(frame.left), frame.source.y + int(frame.top),
+                                  frame.source.w - int(frame.left + frame.right),
+                                  frame.source.h - int(frame.top + frame.bottom)};
+            frame.opaqueCentre = frame.plain || scaledSprites_->OpaqueThroughout(frame.texture, centre);
+        }
     }
     return frame.texture ? &frame : nullptr;
 }

@@ -115,9 +115,24 @@ SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
 
 std::optional<SDL_Color> ScaledSpriteCache::PlainColour(SDL_Texture* source, const SDL_Rect& src) {
     if (src.w <= 0 || src.h <= 0 || src.w * src.h > kPlainCheckPixels) return std::nullopt;
+    const std::vector<Uint32> pixels = ReadPart(source, src);
+    if (pixels.empty() || (pixels[0] >> 24) != 0xFF) return std::nullopt;
+    for (Uint32 p : pixels)
+        if (p != pixels[0]) return std::nullopt;
+    return SDL_Color{Uint8(pixels[0] >> 16), Uint8(pixels[0] >> 8), Uint8(pixels[0]), 255};
+}
+
+bool ScaledSpriteCache::OpaqueThroughout(SDL_Texture* source, const SDL_Rect& src) {
+    if (src.w <= 0 || src.h <= 0 || src.w * src.h > kOpaqueCheckPixels) return false;
+    const std::vector<Uint32> pixels = ReadPart(source, src);
+    return !pixels.empty() &&
+           std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+}
+
+std::vector<Uint32> ScaledSpriteCache::ReadPart(SDL_Texture* source, const SDL_Rect& src) {
     SDL_Texture* probe =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
-    if (!probe) return std::nullopt;
+    if (!probe) return {};
     std::vector<Uint32> pixels(std::size_t(src.w) * std::size_t(src.h));
     bool read = false;
     {
@@ -133,10 +148,8 @@ std::optional<SDL_Color> ScaledSpriteCache::PlainColour(SDL_Texture* source, con
         SDL_SetTextureBlendMode(source, mode);
     }
     SDL_DestroyTexture(probe);
-    if (!read || (pixels[0] >> 24) != 0xFF) return std::nullopt;
-    for (Uint32 p : pixels)
-        if (p != pixels[0]) return std::nullopt;
-    return SDL_Color{Uint8(pixels[0] >> 16), Uint8(pixels[0] >> 8), Uint8(pixels[0]), 255};
+    if (!read) pixels.clear();
+    return pixels;
 }
 
 void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint) {

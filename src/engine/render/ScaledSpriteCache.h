@@ -69,6 +69,10 @@ class ScaledSpriteCache {
     // Fills `dst` with `colour` tinted by `tint`, blended by the tint's alpha.
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
     static constexpr int kPlainCheckPixels = 1024;
+    // Whether part `src` of `source` has no see-through pixel; false for a part larger than
+    // kOpaqueCheckPixels, which is not read. An image drawn from such a part hides what lies under it.
+    [[nodiscard]] bool OpaqueThroughout(SDL_Texture* source, const SDL_Rect& src);
+    static constexpr int kOpaqueCheckPixels = 4096;
 
     // Every picture made from `source`, which is about to go: a texture made later may get its address.
     void Forget(SDL_Texture* source);
@@ -104,6 +108,8 @@ class ScaledSpriteCache {
   private:
     class DrawingInto;
     SDL_Rect ReadOpaqueCore(SDL_Texture* scaled, int w, int h) const;
+    // The pixels of part `src` of `source` as ARGB, or empty when they cannot be read.
+    [[nodiscard]] std::vector<Uint32> ReadPart(SDL_Texture* source, const SDL_Rect& src);
     SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
     bool BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
     [[nodiscard]] SDL_Rect VisiblePart(const SDL_Rect& dst) const;
