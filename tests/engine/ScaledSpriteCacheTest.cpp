@@ -258,6 +258,78 @@ TEST(ScaledSpriteCache, FadesInMotionAreBlendedHereAsSDLBlendsThem) {
     }
 }
 
+// A pop-up's shade is a blended fill of the whole screen, done by the cache itself. Over a busy
+// background whose alpha varies too, on an ARGB and an XRGB target, inside, off the edges, clipped and
+// at fractions of a pixel, it must leave exactly the pixels SDL's own blended fill leaves.
+TEST(ScaledSpriteCache, BlendedFillsLeaveWhatSDLsOwnFillLeaves) {
+    const auto paint = [](SDL_Renderer* r) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        for (int y = 0; y < 80; y += 4)
+            for (int x = 0; x < 120; x += 4) {
+                SDL_SetRenderDrawColor(r, Uint8(x * 2), Uint8(y * 3), Uint8((x + y) % 256), Uint8(255 - x - y));
+                const SDL_Rect cell{x, y, 4, 4};
+                SDL_RenderFillRect(r, &cell);
+            }
+    };
+    const auto read = [](SDL_Renderer* r) {
+        std::vector<Uint32> pixels(120 * 80);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 120 * 4);
+        return pixels;
+    };
+    struct Place {
+        const char* name;
+        SDL_FRect dst;
+        std::optional<SDL_Rect> clip;
+    };
+    const Place places[] = {
+        {"the whole target", {0, 0, 120, 80}, std::nullopt},
+        {"inside, three pixels wide", {23, 17, 3, 40}, std::nullopt},
+        {"off the top left", {-20, -11, 64, 48}, std::nullopt},
+        {"off the bottom right", {80, 50, 64, 48}, std::nullopt},
+        {"clipped", {0, 0, 120, 80}, SDL_Rect{30, 25, 41, 19}},
+        {"at fractions of a pixel", {10.6f, 5.4f, 50.7f, 20.2f}, std::nullopt},
+        {"thinner than a pixel", {40.5f, 30.2f, 0.4f, 10.f}, std::nullopt},
+    };
+    const SDL_Color colours[] = {{0, 0, 0, 0}, {250, 128, 3, 0}, {255, 255, 255, 0}};
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+        OffscreenTarget offscreen(120, 80);
+        SDL_Renderer* r = offscreen.renderer();
+        SDL_Texture* screen = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, 120, 80);
+        ASSERT_NE(screen, nullptr);
+        SDL_SetRenderTarget(r, screen);
+        ScaledSpriteCache cache(r);
+        for (const Place& place : places)
+            for (SDL_Color colour : colours)
+                for (const Uint8 alpha : {Uint8(1), Uint8(37), Uint8(128), Uint8(153), Uint8(254)}) {
+                    colour.a = alpha;
+                    const auto clip = [&] { SDL_RenderSetClipRect(r, place.clip ? &*place.clip : nullptr); };
+                    paint(r);
+                    clip();
+                    const std::size_t before = cache.fillsBlended();
+                    EXPECT_TRUE(cache.BlendFill(ScaledSpriteCache::FilledPixels(place.dst), colour));
+                    const auto blendedHere = read(r);
+                    EXPECT_EQ(cache.fillsBlended(), before + 1) << place.name;
+                    SDL_RenderSetClipRect(r, nullptr);
+
+                    paint(r);
+                    clip();
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
+                    SDL_RenderFillRectF(r, &place.dst);
+                    const auto blendedBySdl = read(r);
+                    SDL_RenderSetClipRect(r, nullptr);
+                    std::size_t differing = 0;
+                    for (std::size_t i = 0; i < blendedHere.size(); ++i)
+                        differing += blendedHere[i] != blendedBySdl[i] ? 1 : 0;
+                    EXPECT_EQ(differing, 0u) << SDL_GetPixelFormatName(format) << ", " << place.name << ", colour "
+                                             << int(colour.r) << "/" << int(colour.g) << "/" << int(colour.b)
+                                             << ", alpha " << int(alpha);
+                }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_DestroyTexture(screen);
+    }
+}
+
 SDL_Surface* Square(Uint32 colour) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, colour);

@@ -335,6 +335,9 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
         // stretched texture or triangles on the software renderer.
         const Vector2 topLeft = ToWindow(corners[3]);
         const SDL_FRect dst{topLeft.x, topLeft.y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+        if (scaledSprites_ && color.a < 255 &&
+            scaledSprites_->BlendFill(ScaledSpriteCache::FilledPixels(dst), color))
+            return;
         SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);

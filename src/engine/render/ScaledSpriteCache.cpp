@@ -155,11 +155,12 @@ std::vector<Uint32> ScaledSpriteCache::ReadPart(SDL_Texture* source, const SDL_R
 void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint) {
     // As a colour modulation computes it.
     auto mod = [](Uint8 c, Uint8 t) { return Uint8(unsigned(c) * unsigned(t) / 255u); };
+    const SDL_Color tinted{mod(colour.r, tint.r), mod(colour.g, tint.g), mod(colour.b, tint.b), tint.a};
+    if (tint.a < 255 && BlendFill(dst, tinted)) return;
     SDL_BlendMode mode{};
     SDL_GetRenderDrawBlendMode(renderer_, &mode);
     SDL_SetRenderDrawBlendMode(renderer_, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, mod(colour.r, tint.r), mod(colour.g, tint.g), mod(colour.b, tint.b),
-                           tint.a);
+    SDL_SetRenderDrawColor(renderer_, tinted.r, tinted.g, tinted.b, tinted.a);
     SDL_RenderFillRect(renderer_, &dst);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
@@ -300,6 +301,55 @@ void ScaledSpriteCache::BlendFaded(const Uint32* src, Uint32* dst, std::size_t n
     std::copy(dst + i, dst + n, d);
     BlendFour(s, d, lanes);
     std::copy(d, d + (n - i), dst + i);
+}
+
+// What is left of each pixel, plus the colour premultiplied by its alpha, each rounded down, as SDL's
+// blended fill computes it; the target's alpha gains the colour's.
+void ScaledSpriteCache::BlendFillRow(Uint32* dst, std::size_t n, SDL_Color colour) {
+    const std::uint16_t a = colour.a, left = std::uint16_t(255 - colour.a);
+    const auto premultiplied = [a](Uint8 c) { return std::uint16_t(unsigned(c) * a / 255u); };
+    const Lanes8 add = {premultiplied(colour.b), premultiplied(colour.g), premultiplied(colour.r), a,
+                        premultiplied(colour.b), premultiplied(colour.g), premultiplied(colour.r), a};
+    const Lanes8 keep = Lanes8{} + left;
+    const auto four = [&](Uint32* p) {
+        Bytes16 d;
+        std::memcpy(&d, p, sizeof d);
+        const Lanes8 low = Div255(LowPair(d) * keep) + add;
+        const Lanes8 high = Div255(HighPair(d) * keep) + add;
+        const Bytes16 out = __builtin_shufflevector(Bytes16(low), Bytes16(high), 0, 2, 4, 6, 8, 10, 12, 14,
+                                                    16, 18, 20, 22, 24, 26, 28, 30);
+        std::memcpy(p, &out, sizeof out);
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) four(dst + i);
+    if (i == n) return;
+    Uint32 rest[4] = {};
+    std::copy(dst + i, dst + n, rest);
+    four(rest);
+    std::copy(rest, rest + (n - i), dst + i);
+}
+
+bool ScaledSpriteCache::BlendFill(const SDL_Rect& dst, SDL_Color colour) {
+    if (rehearsal_) return true;  // a rehearsal draws nothing
+    const SDL_Rect shown = VisiblePart(dst);
+    if (shown.w <= 0 || shown.h <= 0) return true;  // off the target or clipped away: nothing changes
+    const Uint32 blending = BlendingFormat();
+    SDL_Texture* scratch = Scratch(blending, shown.w, shown.h);
+    if (!scratch) return false;
+    const SDL_Rect part{0, 0, shown.w, shown.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
+    const bool read = SDL_RenderReadPixels(renderer_, &shown, blending, pixels, pitch) == 0;
+    if (read)
+        for (int y = 0; y < shown.h; ++y)
+            BlendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch),
+                         std::size_t(shown.w), colour);
+    SDL_UnlockTexture(scratch);
+    if (!read) return false;
+    SDL_RenderCopy(renderer_, scratch, &part, &shown);
+    ++fillsBlended_;
+    return true;
 }
 
 // The picture at `dst` blended over the target here, at its own size; false (nothing drawn) when this

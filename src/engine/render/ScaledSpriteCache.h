@@ -15,6 +15,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -68,6 +70,18 @@ class ScaledSpriteCache {
     [[nodiscard]] std::optional<SDL_Color> PlainColour(SDL_Texture* source, const SDL_Rect& src);
     // Fills `dst` with `colour` tinted by `tint`, blended by the tint's alpha.
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
+    // Fills `dst` with `colour` blended by its alpha, as a filled rectangle in the blend mode does, inside
+    // the target and the clip: a pop-up's shade covers the screen, and SDL's blended fill takes about 20
+    // instructions a pixel. False (nothing drawn) when the target cannot be read back.
+    bool BlendFill(const SDL_Rect& dst, SDL_Color colour);
+    // The pixels the software renderer fills for a rectangle given in fractions of a pixel.
+    static SDL_Rect FilledPixels(const SDL_FRect& r) {
+        return {int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1)};
+    }
+    // Blends `n` pixels of `dst` (ARGB or XRGB) with `colour` as BlendFill does. Public for tests.
+    static void BlendFillRow(Uint32* dst, std::size_t n, SDL_Color colour);
+    // Fills blended so far by the cache's own blend rather than by SDL's.
+    [[nodiscard]] std::size_t fillsBlended() const { return fillsBlended_; }
     static constexpr int kPlainCheckPixels = 1024;
     // Whether part `src` of `source` has no see-through pixel; false for a part larger than
     // kOpaqueCheckPixels, which is not read. An image drawn from such a part hides what lies under it.
@@ -199,6 +213,7 @@ class ScaledSpriteCache {
     Uint32 scratchFormat_ = SDL_PIXELFORMAT_UNKNOWN;
     int scratchW_ = 0, scratchH_ = 0;
     std::size_t fadesBlended_ = 0;
+    std::size_t fillsBlended_ = 0;
     static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
     static constexpr int kMaxFadesPerEntry = 4;
     static constexpr std::size_t kMaxFadedCounts = 512;
