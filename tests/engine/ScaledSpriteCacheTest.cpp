@@ -410,10 +410,10 @@ std::vector<Uint32> StretchedByTheRenderer(SDL_Renderer* r, SDL_Texture* source,
 
 // An atlas page as the image loader gives it (RGBA bytes): a soft-edged sprite at (8, 6) on a transparent
 // page, and beside it at (80, 0) one opaque all over with a pattern, so a misplaced sample shows.
-SDL_Surface* LoadedPage() {
+SDL_Surface* LoadedPage(SDL_Surface* (*sprite)() = SoftEdgedSprite) {
     SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_FillRect(page, nullptr, 0);
-    SDL_Surface* soft = SoftEdgedSprite();
+    SDL_Surface* soft = sprite();
     SDL_SetSurfaceBlendMode(soft, SDL_BLENDMODE_NONE);
     SDL_Rect at{8, 6, 64, 48};
     SDL_BlitSurface(soft, nullptr, page, &at);
@@ -480,20 +480,43 @@ TEST(ScaledSpriteCache, AStretchedSpriteIsTheRenderersOwnStretchAndItsCoreHidesN
     }
 }
 
+// A dialog's panel: soft rounded corners, a soft rim three pixels wide, and one plain colour inside.
+SDL_Surface* PanelSprite() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const int edge = std::min(std::min(x, s->w - 1 - x), std::min(y, s->h - 1 - y));
+            const bool corner = (x < 5 || x >= s->w - 5) && (y < 5 || y >= s->h - 5);
+            const int alpha = corner ? 0 : edge >= 3 ? 255 : 70 + 60 * edge;
+            px[y * (s->pitch / 4) + x] = edge >= 3 ? Argb(255, 250, 248, 240) : Argb(alpha, 90, 60, 30);
+        }
+    return s;
+}
+
+// Nine-sliced, a soft sprite and a panel whose middle is one colour (filled, not stretched) give the very
+// pixels of their nine parts stretched from the page one by one; the opaque core worked out from the
+// sprite's own pixels holds no translucent pixel of the picture, and falls short of the one read back
+// from it by little.
 TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnFromThePage) {
     struct Case {
         const char* name;
+        SDL_Surface* (*sprite)();
         int w, h;
         ScaledSpriteCache::Slices slices;
     };
     const Case cases[] = {
-        {"corners kept", 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
-        {"corners doubled", 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"corners kept", SoftEdgedSprite, 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
+        {"corners doubled", SoftEdgedSprite, 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"a panel, corners kept", PanelSprite, 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
+        {"a panel, corners doubled", PanelSprite, 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"a panel, corners halved", PanelSprite, 90, 70, {10, 12, 8, 9, 5, 6, 4, 4}},
+        {"a panel, screen-sized", PanelSprite, 720, 1280, {10, 12, 8, 9, 20, 24, 16, 18}},
     };
     const SDL_Rect part{8, 6, 64, 48};
     for (const Case& c : cases) {
         OffscreenTarget cached(16, 16), plain(16, 16);
-        SDL_Surface* page = LoadedPage();
+        SDL_Surface* page = LoadedPage(c.sprite);
         SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
         SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
         SDL_FreeSurface(page);
@@ -521,7 +544,20 @@ TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnF
                 SDL_RenderCopy(r, plainSource, &from, &to);
             }
         SDL_SetRenderTarget(r, nullptr);
-        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == ReadTexture(r, drawn)) << c.name;
+        const auto shown = ReadTexture(cached.renderer(), picture);
+        EXPECT_TRUE(shown == ReadTexture(r, drawn)) << c.name;
+
+        const auto sprite = StretchedByTheRenderer(r, plainSource, part, part.w, part.h);
+        const SDL_Rect core = ScaledSpriteCache::SlicedCore(ScaledSpriteCache::OpaqueCore(sprite.data(), part.w, part.h),
+                                                            part.w, part.h, c.w, c.h, c.slices);
+        int translucent = 0;
+        for (int y = core.y; y < core.y + core.h; ++y)
+            for (int x = core.x; x < core.x + core.w; ++x)
+                translucent += (shown[std::size_t(y) * std::size_t(c.w) + std::size_t(x)] >> 24) != 0xFF ? 1 : 0;
+        EXPECT_EQ(translucent, 0) << c.name;
+        const SDL_Rect best = ScaledSpriteCache::OpaqueCore(shown.data(), c.w, c.h);
+        EXPECT_GE(core.w, best.w - 8) << c.name;
+        EXPECT_GE(core.h, best.h - 8) << c.name;
         SDL_DestroyTexture(drawn);
         SDL_DestroyTexture(cachedSource);
         SDL_DestroyTexture(plainSource);

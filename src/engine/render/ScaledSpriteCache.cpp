@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -77,8 +78,25 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
     return made;
 }
 
-// The nine parts of `src` of `source` onto the whole target, as `key` slices them.
-void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key) {
+namespace {
+
+// The one colour of part `r` of a w-pixel-wide picture, if all of it has it.
+std::optional<Uint32> OneColour(const std::vector<Uint32>& pixels, int w, const SDL_Rect& r) {
+    const Uint32 first = pixels[std::size_t(r.y) * std::size_t(w) + std::size_t(r.x)];
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint32* row = pixels.data() + std::size_t(y) * std::size_t(w);
+        if (!std::all_of(row + r.x, row + r.x + r.w, [first](Uint32 p) { return p == first; })) return std::nullopt;
+    }
+    return first;
+}
+
+}  // namespace
+
+// The nine parts of `src` of `source` onto the whole target, as `key` slices them. With the source's
+// pixels at hand (ARGB, src.w wide), a part of one colour is filled: a stretch of one colour is that
+// colour, and a dialog's panel is mostly its plain middle, which a stretch costs twenty times more.
+void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key,
+                                   const std::vector<Uint32>* pixels) {
     const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
     const int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
     const int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
@@ -88,8 +106,19 @@ void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, con
         for (int i = 0; i < 3; ++i) {
             const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
-                SDL_RenderCopy(renderer_, source, &from, &to);
+            if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            const SDL_Rect own{from.x - src.x, from.y - src.y, from.w, from.h};
+            if (const auto colour = pixels ? OneColour(*pixels, src.w, own) : std::nullopt) {
+                SDL_BlendMode mode{};
+                SDL_GetRenderDrawBlendMode(renderer_, &mode);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, Uint8(*colour >> 16), Uint8(*colour >> 8), Uint8(*colour),
+                                       Uint8(*colour >> 24));
+                SDL_RenderFillRect(renderer_, &to);
+                SDL_SetRenderDrawBlendMode(renderer_, mode);
+                continue;
+            }
+            SDL_RenderCopy(renderer_, source, &from, &to);
         }
 }
 
@@ -615,7 +644,7 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
     SDL_GetTextureBlendMode(source, &mode);
     SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(source, &scaleMode);
-    std::vector<Uint32> pixels(sliced ? 0 : std::size_t(key.sw) * std::size_t(key.sh));
+    std::vector<Uint32> pixels(std::size_t(key.sw) * std::size_t(key.sh));
     bool read = false;
     {
         const DrawingInto into(renderer_, part);
@@ -625,23 +654,24 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
         const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
         SDL_RenderCopy(renderer_, source, &src, nullptr);
         SDL_SetTextureBlendMode(source, mode);
-        if (!sliced)
-            read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                        key.sw * 4) == 0;
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key.sw * 4) == 0;
     }
     {
         const DrawingInto into(renderer_, scaled);
         SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(part, scaleMode);
         if (sliced)
-            DrawSlices(part, {0, 0, key.sw, key.sh}, key);
+            DrawSlices(part, {0, 0, key.sw, key.sh}, key, read ? &pixels : nullptr);
         else
             SDL_RenderCopy(renderer_, part, nullptr, nullptr);
     }
     SDL_DestroyTexture(part);
-    if (read)
-        paintedCores_[scaled] =
-            StretchedCore(OpaqueCore(pixels.data(), key.sw, key.sh), key.sw, key.sh, key.w, key.h);
+    if (read) {
+        const SDL_Rect core = OpaqueCore(pixels.data(), key.sw, key.sh);
+        const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
+        paintedCores_[scaled] = sliced ? SlicedCore(core, key.sw, key.sh, key.w, key.h, {sl, sr, st, sb, l, r, t, b})
+                                       : StretchedCore(core, key.sw, key.sh, key.w, key.h);
+    }
     return true;
 }
 
@@ -649,16 +679,50 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
 // pixels around it (only the edge one beyond the first or last centre); nearest sampling takes one of
 // them. A pixel is opaque when both lie inside the core; one more pixel each way leaves room for the
 // renderer's fixed-point rounding.
+namespace {
+
+// Where source pixels [from, to) of `size` land, certainly unmixed with others, stretched to `scaled`.
+std::pair<int, int> StretchedSpan(int from, int to, int size, int scaled) {
+    if (to <= from || size <= 0 || scaled <= 0) return {0, 0};
+    const double k = double(scaled) / double(size);
+    const int first = from == 0 ? 0 : int(std::ceil((from + 0.5) * k - 0.5)) + 1;
+    const int last = to == size ? scaled : int(std::floor((to - 0.5) * k - 0.5)) - 1;
+    return {std::clamp(first, 0, scaled), std::clamp(last, 0, scaled)};
+}
+
+// The same across the three parts of a nine-slice's axis (part i: source [src[i], src[i + 1]) stretched to
+// [dst[i], dst[i + 1])): the pieces of the span in each part, as long as they join.
+std::pair<int, int> SlicedSpan(int from, int to, const int src[4], const int dst[4]) {
+    int first = -1, last = -1;
+    for (int i = 0; i < 3; ++i) {
+        const int a = std::max(from, src[i]), b = std::min(to, src[i + 1]);
+        if (b <= a) continue;
+        if (dst[i + 1] <= dst[i]) {
+            if (first >= 0 && last != dst[i]) break;
+            continue;  // a part squeezed to nothing hides nothing
+        }
+        const auto [p, q] = StretchedSpan(a - src[i], b - src[i], src[i + 1] - src[i], dst[i + 1] - dst[i]);
+        if (q <= p || (first >= 0 && dst[i] + p != last)) break;
+        if (first < 0) first = dst[i] + p;
+        last = dst[i] + q;
+    }
+    return first < 0 ? std::pair{0, 0} : std::pair{first, last};
+}
+
+}  // namespace
+
 SDL_Rect ScaledSpriteCache::StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h) {
-    auto span = [](int from, int to, int size, int scaled) -> std::pair<int, int> {
-        if (to <= from || size <= 0 || scaled <= 0) return {0, 0};
-        const double k = double(scaled) / double(size);
-        const int first = from == 0 ? 0 : int(std::ceil((from + 0.5) * k - 0.5)) + 1;
-        const int last = to == size ? scaled : int(std::floor((to - 0.5) * k - 0.5)) - 1;
-        return {std::clamp(first, 0, scaled), std::clamp(last, 0, scaled)};
-    };
-    const auto [x0, x1] = span(core.x, core.x + core.w, sw, w);
-    const auto [y0, y1] = span(core.y, core.y + core.h, sh, h);
+    const auto [x0, x1] = StretchedSpan(core.x, core.x + core.w, sw, w);
+    const auto [y0, y1] = StretchedSpan(core.y, core.y + core.h, sh, h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect ScaledSpriteCache::SlicedCore(const SDL_Rect& core, int sw, int sh, int w, int h, const Slices& s) {
+    const int sx[4] = {0, s.sl, sw - s.sr, sw}, dx[4] = {0, s.l, w - s.r, w};
+    const int sy[4] = {0, s.st, sh - s.sb, sh}, dy[4] = {0, s.t, h - s.b, h};
+    const auto [x0, x1] = SlicedSpan(core.x, core.x + core.w, sx, dx);
+    const auto [y0, y1] = SlicedSpan(core.y, core.y + core.h, sy, dy);
     if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -63,6 +63,9 @@ class ScaledSpriteCache {
     // stretched to w x h with nearest or bilinear sampling: a pixel whose samples all fall inside it.
     // Empty when nothing is. Public for tests.
     static SDL_Rect StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h);
+    // The same for a sw x sh sprite nine-sliced to w x h by `slices`: each of the nine parts is stretched on
+    // its own, so each axis maps part by part. Public for tests.
+    static SDL_Rect SlicedCore(const SDL_Rect& core, int sw, int sh, int w, int h, const Slices& slices);
 
     // The one opaque colour of a small picture (part `src` of `source`), if every pixel has it. Such a
     // picture scaled and tinted is a filled rectangle: the full-screen dim behind a pop-up then costs a
@@ -138,7 +141,8 @@ class ScaledSpriteCache {
                const std::function<void()>& draw);
     [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
     [[nodiscard]] static bool IsSliced(const Key& key);
-    void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key);
+    void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key,
+                    const std::vector<Uint32>* pixels = nullptr);
     bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
     void FindCore(SDL_Texture* scaled, int w, int h);
     SDL_Texture* Lookup(const Key& key);
