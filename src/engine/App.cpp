@@ -118,7 +118,7 @@ double App::IdleFor() const {
         return 0;
     const double now = clock_.time();
     double wake = frameWantedAt_;
-    for (const Component* c : components_)
+    for (const Component* c : routineHosts_.stale ? components_ : routineHosts_.items)
         if (c && !c->destroyed_) wake = std::min(wake, c->NextRoutineWake(now));
     return std::max(0.0, wake - now);
 }
@@ -196,10 +196,34 @@ void App::RunUpdates() {
 void App::TickRoutines(detail::RoutinePhase phase) {
     const double now = clock_.time();
     const auto frame = clock_.frameCount();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
+    RefreshRoutineHosts();
+    std::uint64_t built = routineHostsBuilt_, lastSerial = 0;
+    for (std::size_t i = 0; i < routineHosts_.items.size(); ++i) {
+        if (Component* c = routineHosts_.items[i]) {
+            lastSerial = c->serial_;
+            if (!c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
+        }
+        // A routine started on a component that had none: it is ticked in this pass if it comes later
+        // in creation order, as it would be in a pass over every component.
+        if (routineHosts_.stale || built != routineHostsBuilt_) {
+            RefreshRoutineHosts();
+            built = routineHostsBuilt_;
+            const auto& hosts = routineHosts_.items;
+            i = std::size_t(std::upper_bound(hosts.begin(), hosts.end(), lastSerial,
+                                             [](std::uint64_t s, const Component* h) { return s < h->serial_; }) -
+                            hosts.begin()) -
+                1;
+        }
     }
+}
+
+void App::RefreshRoutineHosts() {
+    if (!routineHosts_.stale) return;
+    routineHosts_.items.clear();
+    for (Component* c : components_)
+        if (c && !c->routines_.empty()) routineHosts_.items.push_back(c);
+    routineHosts_.stale = false;
+    ++routineHostsBuilt_;
 }
 
 void App::SetPaused(bool paused) {
@@ -228,6 +252,7 @@ void App::SetFocused(bool focused) {
 // ---- registry
 
 void App::Register(Component* component) {
+    component->serial_ = ++lastComponentSerial_;
     components_.push_back(component);
     updaters_.stale = fixedUpdaters_.stale = true;
 }
@@ -235,7 +260,7 @@ void App::Register(Component* component) {
 void App::Unregister(Component* component) {
     for (auto& c : components_)
         if (c == component) c = nullptr;
-    for (CallList* list : {&updaters_, &fixedUpdaters_})
+    for (CallList* list : {&updaters_, &fixedUpdaters_, &routineHosts_})
         for (auto& c : list->items)
             if (c == component) c = nullptr;
 }

@@ -213,6 +213,14 @@ class App {
         bool stale = true;
     };
     void Refresh(CallList& list, bool Component::*runs);
+    // The components with routines, in creation order, as CallList; the passes over routines, the
+    // frame's three and each fixed step's, and IdleFor look only at those. A component joins when its
+    // first routine starts (the list is rebuilt from the registry then) and stays until the next rebuild.
+    void RoutineHostAdded() { routineHosts_.stale = true; }
+    void RefreshRoutineHosts();
+    CallList routineHosts_;
+    std::uint64_t routineHostsBuilt_ = 0;  // rebuilds so far: a pass that sees a new count finds its place again
+    std::uint64_t lastComponentSerial_ = 0;
     template <class Call>
     void CallEach(CallList& list, bool Component::*runs, Call call);
 

@@ -59,6 +59,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     }
     auto handle = routine.release();
     const RoutineId id{NextRoutineId()};
+    if (routines_.empty()) app().RoutineHostAdded();
     routines_.push_back({id, handle, false});
     ++tickDepth_;  // the first step may stop routines of this component, its own included
     detail::StartRoutineNow(handle);
