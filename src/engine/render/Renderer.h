@@ -91,6 +91,8 @@ class Renderer {
     bool prepareTurnAhead = true;  // off: a turn scales each of its pictures when it first shows
     // New pixels a rehearsal may build in one idle frame; a larger picture (the background) on its own.
     static constexpr std::size_t kTurnPixelsPerFrame = 128u << 10;
+    // Passes over the turned screen so far, each building up to a frame's allowance.
+    [[nodiscard]] std::size_t turnRehearsals() const { return turnAhead_.rehearsals; }
     // Pixels of the pictures scaled into the software renderer's cache so far.
     [[nodiscard]] std::size_t scaledPixelsBuilt() const {
         return scaledSprites_ ? scaledSprites_->pixelsBuilt() : 0;
@@ -168,6 +170,10 @@ class Renderer {
         bool pending = true;             // something changed since the last rehearsal that finished
         SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it
         std::vector<DrawOrder::Entry> items;
+        std::size_t rehearsals = 0;
+        // Only texts took new words since every picture was ready: the next passes draw texts alone.
+        bool textsOnly = false;
+        std::uint64_t readyAt = ~std::uint64_t{0};  // App::changesBesideTexts when that was so
     } turnAhead_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

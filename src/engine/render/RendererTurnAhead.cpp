@@ -67,10 +67,15 @@ class TurnedScreen {
 
 void Renderer::TurnAheadAfterFrame() {
     if (!scaledSprites_ || !prepareTurnAhead) return;
-    if (app_.IdleFor() <= 0)
-        turnAhead_.pending = true;  // something moved: what the turned screen shows may have changed
-    else if (turnAhead_.pending)
+    if (app_.IdleFor() <= 0) {
+        // Something moved: what the turned screen shows may have changed. A clock's new second
+        // changes one text, whose turned picture is all there is to build again.
+        const bool textsOnly = app_.changesBesideTexts() == turnAhead_.readyAt;
+        turnAhead_.textsOnly = (turnAhead_.pending ? turnAhead_.textsOnly : true) && textsOnly;
+        turnAhead_.pending = true;
+    } else if (turnAhead_.pending) {
         RehearseTurn();
+    }
 }
 
 bool Renderer::PrepareWhileIdle() {
@@ -93,6 +98,7 @@ void Renderer::RehearseTurn() {
         turnAhead_.pending = false;
         return;
     }
+    ++turnAhead_.rehearsals;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     const float height = screenHeight_;
     bool passedOver = false;
@@ -105,18 +111,21 @@ void Renderer::RehearseTurn() {
         const Rect bounds{0, 0, float(app_.screen().width), screenHeight_};
         for (const DrawOrder::Entry& item : turnAhead_.items) {
             if (scaledSprites_->rehearsalFull()) break;  // the rest waits for the next idle frame
+            auto* const text = dynamic_cast<const Text*>(item.component);
+            if (turnAhead_.textsOnly && !text) continue;
             std::optional<Rect> clip;
             if (!Shows(item, bounds, clip)) continue;
-            if (auto* image = dynamic_cast<const Image*>(item.component))
-                DrawImage(*image);
-            else if (auto* text = dynamic_cast<const Text*>(item.component))
+            if (text)
                 DrawText(*text);
+            else if (auto* image = dynamic_cast<const Image*>(item.component))
+                DrawImage(*image);
         }
         passedOver = scaledSprites_->EndRehearsal();
     }
     SDL_SetRenderTarget(renderer_, target);
     screenHeight_ = height;
     turnAhead_.pending = passedOver;
+    if (!passedOver && !turnAhead_.textsOnly) turnAhead_.readyAt = app_.changesBesideTexts();
 }
 
 }  // namespace engine
