@@ -157,11 +157,12 @@ void App::RunStarts() {
 }
 
 void App::Refresh(CallList& list, bool Component::*runs) {
-    if (!list.stale) return;
+    if (!list.stale && list.builtAt == activityChanges_) return;
     list.items.clear();
     for (Component* c : components_)
-        if (c && c->*runs) list.items.push_back(c);
+        if (c && c->*runs && c->isActiveAndEnabled()) list.items.push_back(c);
     list.stale = false;
+    list.builtAt = activityChanges_;
 }
 
 template <class Call>
@@ -172,8 +173,17 @@ void App::CallEach(CallList& list, bool Component::*runs, Call call) {
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        const std::uint64_t serial = c->serial_;
         call(*c);
         if (list.items[i] && !(list.items[i]->*runs)) list.stale = true;  // it had none of its own
+        if (list.builtAt != activityChanges_) {
+            // Something became active: it is called in this pass if it comes later, as before.
+            Refresh(list, runs);
+            i = std::size_t(std::upper_bound(list.items.begin(), list.items.end(), serial,
+                                             [](std::uint64_t s, const Component* h) { return s < h->serial_; }) -
+                            list.items.begin()) -
+                1;
+        }
     }
 }
 

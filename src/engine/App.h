@@ -221,10 +221,15 @@ class App {
     // The components that may have an Update (or a FixedUpdate) of their own, in creation order: all of
     // them until the base class's empty one has run once. Built again from the registry when a
     // component comes or drops out, so a frame passes over a handful rather than every component.
+    // Only active and enabled ones are listed (the hidden dialogs' thousands are not looked at in every
+    // pass and fixed step): any that becomes so builds the list again, even in the middle of a pass.
     struct CallList {
         std::vector<Component*> items;
         bool stale = true;
+        std::uint64_t builtAt = 0;  // activityChanges_ then
     };
+    void ActivityChanged() { ++activityChanges_; }
+    std::uint64_t activityChanges_ = 0;  // components that became active or enabled
     void Refresh(CallList& list, bool Component::*runs);
     // The components with routines, in creation order, as CallList; the passes over routines, the
     // frame's three and each fixed step's, and IdleFor look only at those. A component joins when its

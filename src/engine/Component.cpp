@@ -32,6 +32,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (node_) app().MarkChanged();
+    if (node_ && enabled) app().ActivityChanged();
     if (!node_ || !node_->activeInHierarchy() || destroying_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
