@@ -26,6 +26,7 @@
 namespace engine {
 
 class App;
+class Canvas;
 class Graphic;
 class Node;
 class Image;
@@ -190,6 +191,8 @@ class Renderer {
         // Only texts took new words since every picture was ready: the next passes draw texts alone.
         bool textsOnly = false;
         std::uint64_t readyAt = ~std::uint64_t{0};  // App::changesBesideTexts when that was so
+        std::vector<Canvas*> roots;                 // the root canvases the turn lays out again
+        std::uint64_t rootsAt = ~std::uint64_t{0};  // App::changesBesideTexts when they were found
     } turnAhead_;
     struct Words {
         struct Shown {

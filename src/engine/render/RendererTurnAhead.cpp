@@ -17,10 +17,9 @@ namespace {
 // they were. Nothing else runs meanwhile, and the app is not told of the round trip.
 class TurnedScreen {
   public:
-    explicit TurnedScreen(App& app)
+    TurnedScreen(App& app, const std::vector<Canvas*>& roots)
         : app_(app), unseen_(app), width_(app.screen().width), height_(app.screen().height) {
-        for (Canvas* canvas : app.FindObjectsOfType<Canvas>())
-            if (canvas->enabled() && canvas->isRootCanvas()) places_.push_back(Place::Of(canvas->node()));
+        for (Canvas* canvas : roots) places_.push_back(Place::Of(canvas->node()));
         app.screen().width = height_;
         app.screen().height = width_;
         for (const Place& place : places_)
@@ -99,11 +98,19 @@ void Renderer::RehearseTurn() {
         return;
     }
     ++turnAhead_.rehearsals;
+    // The root canvases stay the same while nothing but words changed: no component came, went or was
+    // switched, and no node moved to another parent (each of those counts in changesBesideTexts).
+    if (turnAhead_.rootsAt != app_.changesBesideTexts()) {
+        turnAhead_.roots.clear();
+        for (Canvas* canvas : app_.FindObjectsOfType<Canvas>())
+            if (canvas->enabled() && canvas->isRootCanvas()) turnAhead_.roots.push_back(canvas);
+        turnAhead_.rootsAt = app_.changesBesideTexts();
+    }
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     const float height = screenHeight_;
     bool passedOver = false;
     {
-        const TurnedScreen turned(app_);
+        const TurnedScreen turned(app_, turnAhead_.roots);
         screenHeight_ = float(app_.screen().height);
         SDL_SetRenderTarget(renderer_, turnAhead_.nowhere);
         scaledSprites_->BeginRehearsal(kTurnPixelsPerFrame);
