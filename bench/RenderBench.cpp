@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UnderlayCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -113,6 +114,30 @@ void BM_DrawTableUnderPopup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawTableUnderPopup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The full table fading in as the game screen does when a game is restored: the whole canvas under one
+// canvas group. Arg 0: the alpha changes every frame (a fade in motion); 1: it holds at one alpha, so
+// the pictures get faded copies of their own.
+void BM_DrawFadingTable(benchmark::State& state) {
+    const bool moving = state.range(0) == 0;
+    App app(PhoneScreen());
+    Node& canvas = BuildTable(app);
+    auto* group = canvas.AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    app.Step(1.f / 60);
+    OffscreenTarget target(720, 1280);
+    Renderer renderer(target.renderer(), app);
+    // Held, an alpha earns faded copies after half a second of frames: measured from then on.
+    for (int i = 0; i < (moving ? 1 : 40); ++i) renderer.Render();
+    int frame = 0;
+    for (auto _ : state) {
+        // 200 alphas from 0.1 to 0.9: none is drawn often enough to earn a faded copy.
+        if (moving) group->alpha = 0.1f + 0.004f * float(frame++ % 200);
+        renderer.Render();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawFadingTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -226,7 +226,7 @@ bool GameWindow::StepAndDraw() {
         DrawAndShow();
         redraw_ = false;
     } else if (!minimized_) {
-        // A still frame readies, unseen, what a turn of the window would show.
+        // A still frame readies, unseen, what a turn of the window would show and the pages decoded ahead.
         renderer_->PrepareWhileIdle();
     }
     if (logActivity) TallyFrame(draw, start);
@@ -271,8 +271,9 @@ double GameWindow::SecondsSince(Uint64 counter) {
 void GameWindow::WaitForNextFrame() {
     if (redraw_ && !minimized_) return;  // the window lost its picture: draw it at once
     double idleFor = app_.IdleFor();
-    // Work ahead for a turn goes on in still frames, at the busy frame rate, until it is done.
-    if (renderer_->turnAheadPending() && !minimized_) idleFor = std::min(idleFor, FramePacer::kFrame);
+    // Work ahead (a turn's pictures, decoded pages) goes on in still frames, at the busy frame rate, until
+    // it is done.
+    if (renderer_->stillWorkPending() && !minimized_) idleFor = std::min(idleFor, FramePacer::kFrame);
     const FramePacer::Wait wait = FramePacer::Next(idleFor, SecondsSince(last_), minimized_);
     if (!wait.onEvents) {
         // A software window reports vsync and never waits, so the frame rate is held here.

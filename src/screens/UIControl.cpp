@@ -251,7 +251,7 @@ void UIControl::InitTipTheme() {
     if (auto* tip = dynamic_cast<UITipTheme*>(CreateHidden(uiTipTheme, "UITipTheme"))) tip->InitThemeItems();
 }
 void UIControl::InitTipDaily() {
-    CreateHidden(uiTipDaily, "UITipDaily");
+    if (auto* calendar = dynamic_cast<UITipDaily*>(CreateHidden(uiTipDaily, "UITipDaily"))) calendar->Build();
 }
 
 void UIControl::InitTipDailyGift() {

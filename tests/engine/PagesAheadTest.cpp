@@ -1,6 +1,6 @@
 // Atlas pages a screen asks for ahead are decoded on a worker, so the frame that asks spends nothing on
-// the file; the texture is made on the main thread when the picture arrives, and a renderer that is gone
-// by then is not touched.
+// the file; the texture is made on the main thread on a frame where nothing moves once the picture has
+// arrived (or at once when a draw needs it), and a renderer that is gone by then is not touched.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,6 +46,40 @@ TEST(PagesAhead, AreDecodedOnAWorkerAndReachOnlyARendererStillThere) {
             EXPECT_NE(frame->texture, nullptr);
             EXPECT_GT(frame->left + frame->right, 0) << "the nine-slice borders came with the page";
         }
+    }
+}
+
+// Making a large page's texture costs about a frame: frames that move must not pay for it on top of
+// their drawing, unless they draw from that page.
+TEST(PagesAhead, BecomeTexturesOnAStillFrameOrWhenADrawNeedsThemFirst) {
+    for (const bool drawNeedsIt : {false, true}) {
+        SCOPED_TRACE(drawNeedsIt ? "a moving frame draws from the page" : "the table comes to rest");
+        engine::App app;
+        engine::OffscreenTarget target(64, 64);
+        ASSERT_TRUE(target.ok());
+        engine::Renderer renderer(target.renderer(), app);
+        renderer.prepareTurnAhead = false;  // only the page is work ahead here
+        const int moving = app.AddFrameHook(engine::App::FramePhase::Late, [&] { app.MarkChanged(); });
+        app.Service<engine::SpritePreload>().Request("UI", "panel_dialog");
+        renderer.Render();
+        ASSERT_TRUE(DeliverWorkers(app));
+        app.StepFrames(1);
+        renderer.Render();
+        EXPECT_TRUE(renderer.stillWorkPending()) << "a frame that moved made the page's texture";
+        if (drawNeedsIt) {
+            const auto* frame = renderer.FindSprite("UI", "panel_dialog");
+            ASSERT_NE(frame, nullptr);
+            EXPECT_NE(frame->texture, nullptr);
+            EXPECT_FALSE(renderer.stillWorkPending()) << "the page was made twice";
+            continue;
+        }
+        app.RemoveFrameHook(moving);
+        app.StepFrames(1);
+        renderer.Render();
+        EXPECT_FALSE(renderer.stillWorkPending()) << "the still frame left the page waiting";
+        const auto* frame = renderer.FindSprite("UI", "panel_dialog");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NE(frame->texture, nullptr);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "engine/render/OffscreenTarget.h"
@@ -118,6 +120,144 @@ TEST(ScaledSpriteCache, SplitAndFadedCopiesDrawWhatAPlainBlendDraws) {
     SDL_FreeSurface(sprite);
 }
 
+// A blend with an alpha modulation, written out per channel: each pixel's alpha scaled by the fade, the
+// picture premultiplied by it plus the target weighed by what is left, every division rounding down; the
+// target's alpha is blended with an opaque one.
+Uint32 FadedOver(Uint32 src, Uint32 dst, unsigned fade) {
+    const unsigned a = (src >> 24) * fade / 255;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned s = shift == 24 ? 255 : (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= Uint32(s * a / 255 + d * (255 - a) / 255) << shift;
+    }
+    return out;
+}
+
+// Every length from one pixel to a few blocks of four, so the last pixels of a row are blended like the
+// others and nothing past the row is written.
+TEST(ScaledSpriteCache, BlendFadedBlendsEveryPixelOfARowAsTheFormulaSays) {
+    const Uint32 sources[] = {Argb(0, 250, 10, 10),    Argb(1, 200, 100, 0),   Argb(128, 9, 200, 90),
+                              Argb(254, 0, 0, 255),    Argb(255, 255, 255, 0), Argb(255, 17, 34, 51),
+                              Argb(77, 255, 255, 255), Argb(200, 1, 2, 3),     Argb(255, 0, 0, 0)};
+    const Uint32 targets[] = {Argb(255, 0, 0, 0), Argb(255, 255, 255, 255), Argb(0, 90, 180, 30),
+                              Argb(128, 60, 60, 60), Argb(255, 3, 250, 128)};
+    for (const unsigned fade : {1u, 2u, 37u, 128u, 200u, 254u}) {
+        for (std::size_t n = 1; n <= 11; ++n) {
+            std::vector<Uint32> src(n), dst(n + 1), want(n + 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                src[i] = sources[(i * 7 + fade) % std::size(sources)];
+                dst[i] = targets[(i * 3 + n) % std::size(targets)];
+                want[i] = FadedOver(src[i], dst[i], fade);
+            }
+            dst[n] = want[n] = 0xDEADBEEF;  // just past the row
+            ScaledSpriteCache::BlendFaded(src.data(), dst.data(), n, Uint8(fade));
+            for (std::size_t i = 0; i <= n; ++i)
+                EXPECT_EQ(dst[i], want[i]) << "fade " << fade << ", " << n << " pixels, pixel " << i;
+        }
+    }
+}
+
+// The target's pixels, RGB only: no display shows its alpha.
+std::vector<Uint32> Colours(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    for (Uint32& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+int LargestDifference(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    int worst = a.size() == b.size() ? 0 : 256;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+// A ring with soft edges and nothing opaque across its middle, as a suit pip or a glyph is.
+SDL_Surface* SoftRing() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const double r = std::hypot(x - 31.5, (y - 23.5) * 1.3);
+            const double edge = std::min(std::abs(r - 18.0), 8.0);
+            const int alpha = int(255 * (1 - edge / 8.0));
+            px[y * (s->pitch / 4) + x] = Argb(alpha, 30 + 3 * x, 250 - 4 * y, 128);
+        }
+    return s;
+}
+
+// A picture drawn at an alpha that changes every frame is blended by the cache itself. Drawn over a busy
+// background (on an ARGB and an XRGB target), with and without an opaque core, tinted, partly off the
+// target and clipped by a mask, it must show what SDL's own blend of the same picture shows.
+TEST(ScaledSpriteCache, FadesInMotionAreBlendedHereAsSDLBlendsThem) {
+    struct Picture {
+        const char* name;
+        SDL_Surface* (*make)();
+        SDL_Color tint;
+    };
+    const Picture pictures[] = {
+        {"soft-edged, opaque inside", SoftEdgedSprite, {255, 255, 255, 255}},
+        {"a ring", SoftRing, {255, 255, 255, 255}},
+        {"tinted", SoftEdgedSprite, {200, 90, 30, 255}},
+    };
+    struct Place {
+        const char* name;
+        SDL_Rect dst;
+        std::optional<SDL_Rect> clip;
+    };
+    const Place places[] = {
+        {"inside", {23, 17, 64, 48}, std::nullopt},
+        {"off the top left", {-20, -11, 64, 48}, std::nullopt},
+        {"off the bottom right", {80, 50, 64, 48}, std::nullopt},
+        {"masked", {23, 17, 64, 48}, SDL_Rect{30, 25, 41, 19}},
+        {"masked and off the edge", {70, -5, 64, 48}, SDL_Rect{60, 0, 60, 30}},
+    };
+    for (const Uint32 format : {Uint32(SDL_PIXELFORMAT_ARGB8888), Uint32(SDL_PIXELFORMAT_RGB888)}) {
+        OffscreenTarget offscreen(120, 80);
+        SDL_Renderer* r = offscreen.renderer();
+        SDL_Texture* screen = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, 120, 80);
+        ASSERT_NE(screen, nullptr);
+        SDL_SetRenderTarget(r, screen);
+        ScaledSpriteCache cache(r);
+        for (const Picture& picture : pictures) {
+            SDL_Surface* sprite = picture.make();
+            SDL_Texture* source = SDL_CreateTextureFromSurface(r, sprite);
+            SDL_Texture* texture = cache.Get(source, {0, 0, 64, 48}, 64, 48, picture.tint);
+            ASSERT_NE(texture, nullptr);
+            for (const Place& place : places)
+                for (const Uint8 alpha : {Uint8(1), Uint8(37), Uint8(128), Uint8(200), Uint8(254)}) {
+                    const auto clip = [&] { SDL_RenderSetClipRect(r, place.clip ? &*place.clip : nullptr); };
+                    PaintBackground(r);
+                    clip();
+                    const std::size_t before = cache.fadesBlended();
+                    cache.Copy(texture, place.dst, alpha);
+                    const auto blendedHere = Colours(r);
+                    EXPECT_EQ(cache.fadesBlended(), before + 1) << picture.name << ", " << place.name;
+
+                    SDL_RenderSetClipRect(r, nullptr);
+                    PaintBackground(r);
+                    clip();
+                    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureAlphaMod(texture, alpha);
+                    SDL_RenderCopy(r, texture, nullptr, &place.dst);
+                    SDL_SetTextureAlphaMod(texture, 255);
+                    const auto blendedBySdl = Colours(r);
+                    SDL_RenderSetClipRect(r, nullptr);
+                    EXPECT_LE(LargestDifference(blendedHere, blendedBySdl), 2)
+                        << SDL_GetPixelFormatName(format) << ", " << picture.name << ", " << place.name
+                        << ", alpha " << int(alpha);
+                }
+            SDL_DestroyTexture(source);
+            SDL_FreeSurface(sprite);
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_DestroyTexture(screen);
+    }
+}
+
 SDL_Surface* Square(Uint32 colour) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, colour);
@@ -165,6 +305,201 @@ TEST(ScaledSpriteCache, APlainFillDrawsWhatATintedScaledBlendDraws) {
     }
     SDL_DestroyTexture(source);
     SDL_FreeSurface(sprite);
+}
+
+// Every pixel of a texture the renderer can draw into, ARGB.
+std::vector<Uint32> ReadTexture(SDL_Renderer* r, SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, texture);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0);
+    SDL_SetRenderTarget(r, previous);
+    return pixels;
+}
+
+// `part` of `source` stretched to w x h as the renderer does it, copying the alpha: what the cache holds.
+std::vector<Uint32> StretchedByTheRenderer(SDL_Renderer* r, SDL_Texture* source, const SDL_Rect& part, int w,
+                                           int h) {
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* previous = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, source, &part, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(r, previous);
+    auto pixels = ReadTexture(r, target);
+    SDL_DestroyTexture(target);
+    return pixels;
+}
+
+// An atlas page as the image loader gives it (RGBA bytes): a soft-edged sprite at (8, 6) on a transparent
+// page, and beside it at (80, 0) one opaque all over with a pattern, so a misplaced sample shows.
+SDL_Surface* LoadedPage() {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 128, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(page, nullptr, 0);
+    SDL_Surface* soft = SoftEdgedSprite();
+    SDL_SetSurfaceBlendMode(soft, SDL_BLENDMODE_NONE);
+    SDL_Rect at{8, 6, 64, 48};
+    SDL_BlitSurface(soft, nullptr, page, &at);
+    SDL_FreeSurface(soft);
+    auto* px = static_cast<Uint32*>(page->pixels);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 80; x < 110; ++x)
+            px[y * (page->pitch / 4) + x] =
+                SDL_MapRGBA(page->format, Uint8(x * 9), Uint8(y * 13), Uint8(x ^ y), 255);
+    return page;
+}
+
+TEST(ScaledSpriteCache, AStretchedSpriteIsTheRenderersOwnStretchAndItsCoreHidesNoTranslucentPixel) {
+    struct Case {
+        const char* name;
+        SDL_Rect part;
+        int w, h;
+        SDL_ScaleMode mode;
+    };
+    const Case cases[] = {
+        {"soft edges, twice the size", {8, 6, 64, 48}, 128, 96, SDL_ScaleModeLinear},
+        {"soft edges, an odd stretch", {8, 6, 64, 48}, 101, 131, SDL_ScaleModeLinear},
+        {"soft edges, nearest", {8, 6, 64, 48}, 150, 77, SDL_ScaleModeNearest},
+        {"opaque all over, beside transparent pixels", {80, 0, 30, 40}, 111, 97, SDL_ScaleModeLinear},
+        {"opaque all over, nearest", {80, 0, 30, 40}, 64, 160, SDL_ScaleModeNearest},
+    };
+    for (const Case& c : cases) {
+        OffscreenTarget cached(160, 170), plain(160, 170);
+        SDL_Surface* page = LoadedPage();
+        SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
+        SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
+        SDL_FreeSurface(page);
+        SDL_SetTextureScaleMode(cachedSource, c.mode);
+        SDL_SetTextureScaleMode(plainSource, c.mode);
+        ScaledSpriteCache cache(cached.renderer());
+
+        SDL_Texture* picture = cache.Get(cachedSource, c.part, c.w, c.h, {255, 255, 255, 255});
+        ASSERT_NE(picture, nullptr) << c.name;
+        const auto stretched = StretchedByTheRenderer(plain.renderer(), plainSource, c.part, c.w, c.h);
+        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == stretched)
+            << c.name << ": not the same pixels";
+
+        // Copied without blending, a translucent pixel inside the core would show: the cache's copy and
+        // a blend of the whole stretched picture look the same.
+        SDL_Texture* whole =
+            SDL_CreateTexture(plain.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, c.w, c.h);
+        SDL_UpdateTexture(whole, nullptr, stretched.data(), c.w * 4);
+        SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+        const SDL_Rect dst{3, 5, c.w, c.h};
+        PaintBackground(cached.renderer());
+        cache.Copy(picture, dst, 255);
+        PaintBackground(plain.renderer());
+        SDL_RenderCopy(plain.renderer(), whole, nullptr, &dst);
+        SDL_DestroyTexture(whole);
+        int differing = 0;
+        for (int y = 0; y < cached.height(); ++y)
+            for (int x = 0; x < cached.width(); ++x) {
+                const SDL_Color p = cached.PixelAt(x, y), q = plain.PixelAt(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        SDL_DestroyTexture(cachedSource);
+        SDL_DestroyTexture(plainSource);
+    }
+}
+
+TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnFromThePage) {
+    struct Case {
+        const char* name;
+        int w, h;
+        ScaledSpriteCache::Slices slices;
+    };
+    const Case cases[] = {
+        {"corners kept", 150, 120, {10, 12, 8, 9, 10, 12, 8, 9}},
+        {"corners doubled", 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+    };
+    const SDL_Rect part{8, 6, 64, 48};
+    for (const Case& c : cases) {
+        OffscreenTarget cached(16, 16), plain(16, 16);
+        SDL_Surface* page = LoadedPage();
+        SDL_Texture* cachedSource = SDL_CreateTextureFromSurface(cached.renderer(), page);
+        SDL_Texture* plainSource = SDL_CreateTextureFromSurface(plain.renderer(), page);
+        SDL_FreeSurface(page);
+        for (SDL_Texture* t : {cachedSource, plainSource}) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        ScaledSpriteCache cache(cached.renderer());
+        SDL_Texture* picture = cache.GetSliced(cachedSource, part, c.w, c.h, {255, 255, 255, 255}, c.slices);
+        ASSERT_NE(picture, nullptr) << c.name;
+
+        // Each of the nine parts stretched from the page onto its place, copying the alpha.
+        SDL_Renderer* r = plain.renderer();
+        SDL_Texture* drawn =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.w, c.h);
+        SDL_SetRenderTarget(r, drawn);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        SDL_SetTextureBlendMode(plainSource, SDL_BLENDMODE_NONE);
+        const auto& s = c.slices;
+        const int sx[4] = {part.x, part.x + s.sl, part.x + part.w - s.sr, part.x + part.w};
+        const int sy[4] = {part.y, part.y + s.st, part.y + part.h - s.sb, part.y + part.h};
+        const int dx[4] = {0, s.l, c.w - s.r, c.w}, dy[4] = {0, s.t, c.h - s.b, c.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                SDL_RenderCopy(r, plainSource, &from, &to);
+            }
+        SDL_SetRenderTarget(r, nullptr);
+        EXPECT_TRUE(ReadTexture(cached.renderer(), picture) == ReadTexture(r, drawn)) << c.name;
+        SDL_DestroyTexture(drawn);
+        SDL_DestroyTexture(cachedSource);
+        SDL_DestroyTexture(plainSource);
+    }
+}
+
+TEST(ScaledSpriteCache, AStretchedCoreIsOpaqueInTheStretchedPictureAndAsLargeAsItCanSafelyBe) {
+    OffscreenTarget target(16, 16);
+    SDL_Surface* page = LoadedPage();
+    SDL_Texture* source = SDL_CreateTextureFromSurface(target.renderer(), page);
+    SDL_FreeSurface(page);
+    const SDL_Rect soft{8, 6, 64, 48};
+    SDL_Texture* cut = SDL_CreateTexture(target.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, soft.w, soft.h);
+    SDL_SetRenderTarget(target.renderer(), cut);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(target.renderer(), source, &soft, nullptr);
+    SDL_SetRenderTarget(target.renderer(), nullptr);
+    const auto sprite = ReadTexture(target.renderer(), cut);
+    const SDL_Rect core = ScaledSpriteCache::OpaqueCore(sprite.data(), soft.w, soft.h);
+    ASSERT_GT(core.w, 0);
+    for (const SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest})
+        for (const auto& [w, h] :
+             {std::pair{64, 48}, {65, 49}, {128, 96}, {200, 61}, {40, 30}, {720, 1280}}) {
+            SDL_SetTextureScaleMode(cut, mode);
+            const auto stretched =
+                StretchedByTheRenderer(target.renderer(), cut, {0, 0, soft.w, soft.h}, w, h);
+            const SDL_Rect inside = ScaledSpriteCache::StretchedCore(core, soft.w, soft.h, w, h);
+            const SDL_Rect best = ScaledSpriteCache::OpaqueCore(stretched.data(), w, h);
+            int translucent = 0;
+            for (int y = inside.y; y < inside.y + inside.h; ++y)
+                for (int x = inside.x; x < inside.x + inside.w; ++x)
+                    if ((stretched[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) != 0xFF)
+                        ++translucent;
+            EXPECT_EQ(translucent, 0) << w << " x " << h << " mode " << int(mode);
+            // Short of the band read back from the stretched picture itself by no more than a source pixel
+            // and two of its own a side: the rest is still copied without blending.
+            const int slackX = 2 * (2 + int(std::ceil(double(w) / soft.w)));
+            const int slackY = 2 * (2 + int(std::ceil(double(h) / soft.h)));
+            EXPECT_GE(inside.w, best.w - slackX) << w << " x " << h << " mode " << int(mode);
+            EXPECT_GE(inside.h, best.h - slackY) << w << " x " << h << " mode " << int(mode);
+        }
+    // A picture opaque to its edges stays so to its edges: a stretched background is copied, never blended.
+    const SDL_Rect whole = ScaledSpriteCache::StretchedCore({0, 0, 360, 640}, 360, 640, 720, 1280);
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.y, 0);
+    EXPECT_EQ(whole.w, 720);
+    EXPECT_EQ(whole.h, 1280);
+    SDL_DestroyTexture(cut);
+    SDL_DestroyTexture(source);
 }
 
 // A cache and a sprite to scale. Rehearsals build pictures of a screen not shown yet, on frames that

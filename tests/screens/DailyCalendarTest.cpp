@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "data/DataGameDaily.h"
 #include "engine/App.h"
@@ -362,6 +363,38 @@ TEST(BannerRoom, InLandscapeTheWinDialogAndTheCalendarKeepTheirButtonsAboveABott
     clearOfBanner(calendar->mButtonPreview.Get(), "calendar: previous month");
     clearOfBanner(calendar->node().FindDeep("BtnClose"), "calendar: close");
 }
+
+// The calendar is made hidden when loading ends, with its cells, and laid out for the screen then: the
+// frame it first shows in draws its panel at the size it keeps. Laid out only once showing, the panel
+// showed for a frame at the template's size, and the software renderer scaled a second full-panel
+// picture in the frame after.
+class CalendarLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(CalendarLayout, TheHiddenCalendarIsLaidOutForTheScreenSoItsFirstFrameDrawsThePanelAtItsFinalSize) {
+    const auto [width, height] = GetParam();
+    engine::App app{FreshInstall(width, height)};
+    screens::UIControl* router = LoadGame(app);
+    ASSERT_NE(router, nullptr);
+    auto* calendar = dynamic_cast<UITipDaily*>(router->uiTipDaily.Get());
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_FALSE(calendar->node().activeSelf());
+    EXPECT_EQ(calendar->dailyItemList.size(), 42u) << "the cells are made with the calendar";
+    engine::Node* panel = calendar->node().Find("Fit/Panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect hidden = WorldRect(*panel, panel->rect());
+    router->ShowTipDaily(false);
+    app.StepFrames(3);
+    const engine::Rect shown = WorldRect(*panel, panel->rect());
+    EXPECT_EQ(hidden, shown) << "hidden " << hidden.width << "x" << hidden.height << " at " << hidden.x << ","
+                             << hidden.y << "; shown " << shown.width << "x" << shown.height << " at " << shown.x
+                             << "," << shown.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, CalendarLayout,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                             return info.param.first < info.param.second ? "Portrait" : "Landscape";
+                         });
 
 TEST_F(CalendarWorld, TheWinStartsOneSuitBurstPerSuitAndAnyOtherSuitIsRefusedWithALogLine) {
     router->ShowTipWin(false);

@@ -107,20 +107,32 @@ void Renderer::Render() {
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
     const SDL_Color clear = ClearSdl();
-    const auto drawItems = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) DrawItem(drawItems_[i], screen);
+    FindHidden(underlay_ && underlay_->enabled ? UnderlayCache::End(drawItems_, screen) : 0);
+    const auto drawItems = [&](const std::vector<char>& hidden, std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (!hidden[i]) DrawItem(drawItems_[i], screen);
     };
     // The picture of what lies under a pop-up covers the whole target: no clear is needed under it.
-    const std::size_t first = underlay_ ? underlay_->Draw(drawItems_, screen, clear, drawItems) : 0;
+    const std::size_t first =
+        underlay_
+            ? underlay_->Draw(drawItems_, screen, clear,
+                              [&](std::size_t from, std::size_t to) { drawItems(hiddenUnder_, from, to); })
+            : 0;
     if (first == 0) {
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderClear(renderer_);
     }
-    drawItems(first, drawItems_.size());
+    drawItems(first == 0 ? hidden_ : hiddenUnder_, first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
     FinishNotingWords(first > 0);
-    TurnAheadAfterFrame();
+    if (!MakePageWhileStill()) TurnAheadAfterFrame();
+}
+
+// A decoded page's texture takes most of a frame to make: on a frame where nothing moves it is that
+// frame's only work ahead.
+bool Renderer::MakePageWhileStill() {
+    return app_.IdleFor() > 0 && textures_.MakeOneKept();
 }
 
 bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::optional<Rect>& clip) const {
@@ -171,9 +183,9 @@ void Renderer::PrepareAhead() {
     }
 }
 
-// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker
-// and the texture is made on the main thread when it is done. A draw that needs the page before then
-// loads it as it always did, and the worker's picture is dropped.
+// Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker;
+// the texture is made on the main thread on a still frame after it is done (see WorkWhileStill). A draw
+// that needs the page before it is decoded loads it as it always did, and the worker's picture is dropped.
 void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& name) {
     if (atlasName == RuntimeSprites::kAtlas) return;  // decoded on a worker already
     const Atlas* atlas = LoadAtlas(atlasName);
@@ -186,7 +198,7 @@ void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& 
                                     [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
                                         if (alive.expired()) return;
                                         pagesDecoding_.erase(page.string());
-                                        (void)textures_.Adopt(page, decoded->get());
+                                        textures_.Keep(page, std::move(*decoded));
                                     });
 }
 
@@ -267,8 +279,13 @@ const Renderer::SpriteFrame* Renderer::FindSprite(const std::string& atlasName, 
     SpriteFrame& frame = it->second;
     if (!frame.texture) {
         frame.texture = textures_.Get(frame.page);  // a failure is logged once there
-        if (frame.texture && scaledSprites_)
+        if (frame.texture && scaledSprites_) {
             frame.plain = scaledSprites_->PlainColour(frame.texture, frame.source);
+            const SDL_Rect centre{frame.source.x + int(frame.left), frame.source.y + int(frame.top),
+                                  frame.source.w - int(frame.left + frame.right),
+                                  frame.source.h - int(frame.top + frame.bottom)};
+            frame.opaqueCentre = frame.plain || scaledSprites_->OpaqueThroughout(frame.texture, centre);
+        }
     }
     return frame.texture ? &frame : nullptr;
 }
@@ -311,6 +328,9 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vector2 corners[4], const fl
                 scaledSprites_->Copy(scaled, dst, color.a);
                 return;
             }
+            // Stretched here instead, a full-screen picture passed over would cost a rehearsal what
+            // building it does, for a drawing that lands nowhere.
+            if (scaledSprites_->rehearsing()) return;
         }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
@@ -466,6 +486,7 @@ void Renderer::DrawSliced(const Image& image, const SpriteFrame& frame, SDL_Colo
             scaledSprites_->Copy(built, copy->dst, color.a);
             return;
         }
+        if (scaledSprites_->rehearsing()) return;  // passed over: it waits for the next rehearsal
     }
     const Rect r = image.node().rect();
     int tw = 1, th = 1;

@@ -63,6 +63,7 @@ class Renderer {
         float left = 0, right = 0, top = 0, bottom = 0;  // nine-slice borders in pixels
         float pixelsPerUnit = 1;                         // atlas pixels per reference unit
         std::optional<SDL_Color> plain;                  // one opaque colour throughout (software only)
+        bool opaqueCentre = false;  // no see-through pixel inside its borders (software only, small sprites)
     };
     // How a text is drawn: the pixel size (its font size, or with best fit the largest step that fits its
     // rect) and the size of the rendered block in pixels; none when there is nothing to draw.
@@ -95,7 +96,17 @@ class Renderer {
     [[nodiscard]] bool turnAheadPending() const {
         return scaledSprites_ && prepareTurnAhead && turnAhead_.pending;
     }
+    // Whether still frames have work ahead: the turn's pictures, or decoded atlas pages to make textures of.
+    [[nodiscard]] bool stillWorkPending() const { return turnAheadPending() || textures_.hasKept(); }
     bool prepareTurnAhead = true;  // off: a turn scales each of its pictures when it first shows
+
+    // ---- what an opaque panel hides
+    // An image that lies wholly under the opaque part of an image drawn after it is not drawn: a
+    // full-screen dialog's panel hides most of the table, which a frame that changes under it would
+    // otherwise blend item by item. Off: every item is drawn (to compare the two, and to measure).
+    bool skipHidden = true;
+    // Images the last frame did not draw because they were hidden.
+    [[nodiscard]] std::size_t hiddenLastFrame() const { return hiddenLastFrame_; }
     // New pixels a rehearsal may build in one idle frame; a larger picture (the background) on its own.
     static constexpr std::size_t kTurnPixelsPerFrame = 128u << 10;
     // Passes over the turned screen so far, each building up to a frame's allowance.
@@ -139,6 +150,9 @@ class Renderer {
     [[nodiscard]] bool Shows(const DrawOrder::Entry& item, const Rect& screen,
                              std::optional<Rect>& clip) const;
     void TurnAheadAfterFrame();
+    void FindHidden(std::size_t underlayEnd);
+    [[nodiscard]] std::optional<Rect> OpaqueRect(const Image& image) const;
+    bool MakePageWhileStill();
     void RehearseTurn();
     // ---- redrawing where only words changed
     [[nodiscard]] SDL_Color ClearSdl() const;
@@ -183,6 +197,12 @@ class Renderer {
     };
     std::vector<SlicedKey> slicedBuilt_;       // of the present subtree: forty list rows share one picture
     std::vector<DrawOrder::Entry> drawItems_;  // kept across frames: the order is rebuilt in place
+    // Per item of drawItems_: hidden by what is drawn after it; and hidden by what is drawn after it on
+    // the same side of the underlay's end (an underlay kept as a picture must not lack what a panel
+    // above it hid when the picture was drawn, since the panel may move while the picture stays).
+    std::vector<char> hidden_, hiddenUnder_;
+    std::vector<Rect> covers_, coversUnder_;
+    std::size_t hiddenLastFrame_ = 0;
     struct TurnAhead {
         bool pending = true;             // something changed since the last rehearsal that finished
         SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it

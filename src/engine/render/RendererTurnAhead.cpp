@@ -78,8 +78,8 @@ void Renderer::TurnAheadAfterFrame() {
 }
 
 bool Renderer::PrepareWhileIdle() {
-    if (turnAheadPending() && app_.IdleFor() > 0) RehearseTurn();
-    return turnAheadPending();
+    if (!MakePageWhileStill() && turnAheadPending() && app_.IdleFor() > 0) RehearseTurn();
+    return stillWorkPending();
 }
 
 // Goes through the drawing of the turned screen into a target one pixel wide, so only the cache's builds

@@ -1,6 +1,8 @@
 #include "engine/render/ScaledSpriteCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -40,6 +42,7 @@ std::size_t ScaledSpriteCache::KeyHash::operator()(const Key& k) const {
 
 ScaledSpriteCache::~ScaledSpriteCache() {
     DropStaged();
+    if (scratch_) SDL_DestroyTexture(scratch_);
     for (auto& [key, entry] : faded_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.texture);
@@ -53,7 +56,7 @@ SDL_Texture* ScaledSpriteCache::Get(SDL_Texture* source, const SDL_Rect& src, in
     const auto draw = [&] { SDL_RenderCopy(renderer_, source, &src, nullptr); };
     if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
     if (!MayBuild(w, h)) return nullptr;
-    SDL_Texture* made = Make(source, w, h, tint, draw);
+    SDL_Texture* made = Make(key, source, tint, draw);
     Remember(key, made, w, h);
     return made;
 }
@@ -65,25 +68,29 @@ SDL_Texture* ScaledSpriteCache::GetSliced(SDL_Texture* source, const SDL_Rect& s
         source, src.x, src.y, src.w, src.h, w, h, Rgb(tint), {s.sl, s.sr, s.st, s.sb, s.l, s.r, s.t, s.b}};
     if (SDL_Texture* hit = Lookup(key)) return hit;
     if (!rehearsal_ && staged_ && staged_->key == key) DropStaged();  // wanted now: built whole below
-    const auto draw = [&] {
-        const int sx[4] = {src.x, src.x + s.sl, src.x + src.w - s.sr, src.x + src.w};
-        const int sy[4] = {src.y, src.y + s.st, src.y + src.h - s.sb, src.y + src.h};
-        const int dx[4] = {0, s.l, w - s.r, w};
-        const int dy[4] = {0, s.t, h - s.b, h};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-                const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
-                    SDL_RenderCopy(renderer_, source, &from, &to);
-            }
-    };
+    const auto draw = [&] { DrawSlices(source, src, key); };
     if (IsStaged(w, h)) return BuildInStages(key, source, tint, draw);
     if (!MayBuild(w, h)) return nullptr;
-    SDL_Texture* made = Make(source, w, h, tint, draw);
+    SDL_Texture* made = Make(key, source, tint, draw);
     Remember(key, made, w, h);
     if (made && !rehearsal_) ++slicedBuilt_;
     return made;
+}
+
+// The nine parts of `src` of `source` onto the whole target, as `key` slices them.
+void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key) {
+    const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
+    const int sx[4] = {src.x, src.x + sl, src.x + src.w - sr, src.x + src.w};
+    const int sy[4] = {src.y, src.y + st, src.y + src.h - sb, src.y + src.h};
+    const int dx[4] = {0, l, key.w - r, key.w};
+    const int dy[4] = {0, t, key.h - b, key.h};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+            const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0)
+                SDL_RenderCopy(renderer_, source, &from, &to);
+        }
 }
 
 SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
@@ -108,9 +115,24 @@ SDL_Rect ScaledSpriteCache::OpaqueCore(const Uint32* pixels, int w, int h) {
 
 std::optional<SDL_Color> ScaledSpriteCache::PlainColour(SDL_Texture* source, const SDL_Rect& src) {
     if (src.w <= 0 || src.h <= 0 || src.w * src.h > kPlainCheckPixels) return std::nullopt;
+    const std::vector<Uint32> pixels = ReadPart(source, src);
+    if (pixels.empty() || (pixels[0] >> 24) != 0xFF) return std::nullopt;
+    for (Uint32 p : pixels)
+        if (p != pixels[0]) return std::nullopt;
+    return SDL_Color{Uint8(pixels[0] >> 16), Uint8(pixels[0] >> 8), Uint8(pixels[0]), 255};
+}
+
+bool ScaledSpriteCache::OpaqueThroughout(SDL_Texture* source, const SDL_Rect& src) {
+    if (src.w <= 0 || src.h <= 0 || src.w * src.h > kOpaqueCheckPixels) return false;
+    const std::vector<Uint32> pixels = ReadPart(source, src);
+    return !pixels.empty() &&
+           std::all_of(pixels.begin(), pixels.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+}
+
+std::vector<Uint32> ScaledSpriteCache::ReadPart(SDL_Texture* source, const SDL_Rect& src) {
     SDL_Texture* probe =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
-    if (!probe) return std::nullopt;
+    if (!probe) return {};
     std::vector<Uint32> pixels(std::size_t(src.w) * std::size_t(src.h));
     bool read = false;
     {
@@ -126,10 +148,8 @@ std::optional<SDL_Color> ScaledSpriteCache::PlainColour(SDL_Texture* source, con
         SDL_SetTextureBlendMode(source, mode);
     }
     SDL_DestroyTexture(probe);
-    if (!read || (pixels[0] >> 24) != 0xFF) return std::nullopt;
-    for (Uint32 p : pixels)
-        if (p != pixels[0]) return std::nullopt;
-    return SDL_Color{Uint8(pixels[0] >> 16), Uint8(pixels[0] >> 8), Uint8(pixels[0]), 255};
+    if (!read) pixels.clear();
+    return pixels;
 }
 
 void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint) {
@@ -144,8 +164,8 @@ void ScaledSpriteCache::FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Col
     SDL_SetRenderDrawBlendMode(renderer_, mode);
 }
 
-SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
-    // Read back once, while the new texture is still the target.
+SDL_Rect ScaledSpriteCache::ReadOpaqueCore(SDL_Texture* scaled, int w, int h) const {
+    const DrawingInto into(renderer_, scaled);
     std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
         return {0, 0, 0, 0};
@@ -155,8 +175,10 @@ SDL_Rect ScaledSpriteCache::ReadOpaqueCore(int w, int h) const {
 void ScaledSpriteCache::Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
     if (rehearsal_) return;
     if (alpha < 255) {
-        // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not.
+        // A blend with an alpha modulation takes SDL's slow general path; a faded copy made once does not,
+        // nor does the blend here.
         SDL_Texture* faded = Faded(texture, alpha);
+        if (!faded && BlendFadedCopy(texture, dst, alpha)) return;
         SDL_SetTextureAlphaMod(faded ? faded : texture, faded ? 255 : alpha);
         SDL_SetTextureBlendMode(faded ? faded : texture, SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer_, faded ? faded : texture, nullptr, &dst);
@@ -218,6 +240,149 @@ SDL_Texture* ScaledSpriteCache::Faded(SDL_Texture* texture, Uint8 alpha) {
     }
     pixels_ += std::size_t(w) * std::size_t(h);
     return entry.texture;
+}
+
+// ---- a fade in motion, blended here
+
+namespace {
+
+// Four ARGB pixels as eight 16-bit lanes per pair: room for a product of two channels.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+// x / 255 rounded down, exact for any product of two channels.
+inline Lanes8 Div255(Lanes8 x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+inline Lanes8 LowPair(Bytes16 v) {
+    const Bytes16 zero{};
+    return Lanes8(__builtin_shufflevector(v, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+inline Lanes8 HighPair(Bytes16 v) {
+    const Bytes16 zero{};
+    return Lanes8(
+        __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+
+// Two pixels: each one's alpha scaled by the fade; the picture premultiplied by it, plus the target
+// weighed by what is left, each rounded down, as SDL's own blend rounds them (so a fade looks the same
+// whichever draws it). The target's alpha is blended with an opaque source, as SDL's blend leaves it.
+inline Lanes8 MixPair(Lanes8 src, Lanes8 dst, Lanes8 fade) {
+    const Lanes8 alphaLanes = {0, 0, 0, 255, 0, 0, 0, 255};
+    const Lanes8 a = Div255(__builtin_shufflevector(src, src, 3, 3, 3, 3, 7, 7, 7, 7) * fade);
+    return Div255((src | alphaLanes) * a) + Div255(dst * (255 - a));
+}
+
+void BlendFour(const Uint32* src, Uint32* dst, Lanes8 fade) {
+    if (((src[0] | src[1] | src[2] | src[3]) >> 24) == 0) return;  // clear: a glyph's or a pip's margin
+    Bytes16 s, d;
+    std::memcpy(&s, src, sizeof s);
+    std::memcpy(&d, dst, sizeof d);
+    const Lanes8 low = MixPair(LowPair(s), LowPair(d), fade);
+    const Lanes8 high = MixPair(HighPair(s), HighPair(d), fade);
+    const Bytes16 out = __builtin_shufflevector(Bytes16(low), Bytes16(high), 0, 2, 4, 6, 8, 10, 12, 14, 16,
+                                                18, 20, 22, 24, 26, 28, 30);
+    std::memcpy(dst, &out, sizeof out);
+}
+
+}  // namespace
+
+void ScaledSpriteCache::BlendFaded(const Uint32* src, Uint32* dst, std::size_t n, Uint8 fade) {
+    const Lanes8 lanes = Lanes8{} + std::uint16_t(fade);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) BlendFour(src + i, dst + i, lanes);
+    if (i == n) return;
+    // The last one to three pixels go through the same four-pixel blend, padded with transparent ones.
+    Uint32 s[4] = {}, d[4] = {};
+    std::copy(src + i, src + n, s);
+    std::copy(dst + i, dst + n, d);
+    BlendFour(s, d, lanes);
+    std::copy(d, d + (n - i), dst + i);
+}
+
+// The picture at `dst` blended over the target here, at its own size; false (nothing drawn) when this
+// renderer or picture cannot be read back, for SDL's blend to draw it.
+bool ScaledSpriteCache::BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha) {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        w != dst.w || h != dst.h)
+        return false;
+    const SDL_Rect shown = VisiblePart(dst);
+    if (shown.w <= 0 || shown.h <= 0) return true;  // off the target or masked away: nothing changes
+    // Grown, never cleared: every pixel of it is read back below.
+    if (fadeSource_.size() < std::size_t(shown.w) * std::size_t(shown.h))
+        fadeSource_.resize(std::size_t(shown.w) * std::size_t(shown.h));
+    const SDL_Rect from{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+    {
+        const DrawingInto into(renderer_, texture);
+        if (SDL_RenderReadPixels(renderer_, &from, SDL_PIXELFORMAT_ARGB8888, fadeSource_.data(),
+                                 shown.w * 4) != 0)
+            return false;
+    }
+    const Uint32 blending = BlendingFormat();
+    SDL_Texture* scratch = Scratch(blending, shown.w, shown.h);
+    if (!scratch) return false;
+    const SDL_Rect part{0, 0, shown.w, shown.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
+    const bool read = SDL_RenderReadPixels(renderer_, &shown, blending, pixels, pitch) == 0;
+    if (read)
+        for (int y = 0; y < shown.h; ++y)
+            BlendFaded(fadeSource_.data() + std::size_t(y) * std::size_t(shown.w),
+                       reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch),
+                       std::size_t(shown.w), alpha);
+    SDL_UnlockTexture(scratch);
+    if (!read) return false;
+    SDL_RenderCopy(renderer_, scratch, &part, &shown);
+    ++fadesBlended_;
+    return true;
+}
+
+// The part of `dst` that lands on the target: inside it and inside the clip.
+SDL_Rect ScaledSpriteCache::VisiblePart(const SDL_Rect& dst) const {
+    int tw = 0, th = 0;
+    SDL_GetRendererOutputSize(renderer_, &tw, &th);
+    const SDL_Rect target{0, 0, tw, th};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&dst, &target, &shown)) return {0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{}, inside{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &inside)) return {0, 0, 0, 0};
+        shown = inside;
+    }
+    return shown;
+}
+
+// The target's pixels are blended as ARGB, or as XRGB when it keeps no alpha; both lay the colours out
+// alike, and SDL converts any other format on the way in and out.
+Uint32 ScaledSpriteCache::BlendingFormat() const {
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
+        SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        format = SDL_GetWindowPixelFormat(window);
+    const bool opaque = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format);
+    return Uint32(opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+}
+
+// One picture the blended pixels are put back from, grown to the largest part blended so far (at most
+// the target's size).
+SDL_Texture* ScaledSpriteCache::Scratch(Uint32 format, int w, int h) {
+    if (scratch_ && scratchFormat_ == format && scratchW_ >= w && scratchH_ >= h) return scratch_;
+    const int sw = scratchFormat_ == format ? std::max(w, scratchW_) : w;
+    const int sh = scratchFormat_ == format ? std::max(h, scratchH_) : h;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+    scratchFormat_ = scratch_ ? format : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    scratchW_ = scratch_ ? sw : 0;
+    scratchH_ = scratch_ ? sh : 0;
+    if (scratch_) SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    return scratch_;
 }
 
 void ScaledSpriteCache::ForgetUnmadeFades() {
@@ -337,13 +502,13 @@ void ScaledSpriteCache::Forget(SDL_Texture* source) {
     if (staged_ && staged_->key.source == source) DropStaged();
 }
 
-SDL_Texture* ScaledSpriteCache::Make(SDL_Texture* source, int w, int h, SDL_Color tint,
+SDL_Texture* ScaledSpriteCache::Make(const Key& key, SDL_Texture* source, SDL_Color tint,
                                      const std::function<void()>& draw) {
-    MakeRoom(std::size_t(w) * std::size_t(h), false);
-    SDL_Texture* scaled = Create(w, h);
+    MakeRoom(std::size_t(key.w) * std::size_t(key.h), false);
+    SDL_Texture* scaled = Create(key.w, key.h);
     if (!scaled) return nullptr;
-    Paint(scaled, source, tint, draw);
-    FindCore(scaled, w, h);
+    Paint(scaled, key, source, tint, draw);
+    FindCore(scaled, key.w, key.h);
     return scaled;
 }
 
@@ -359,8 +524,9 @@ SDL_Texture* ScaledSpriteCache::Create(int w, int h) {
     return scaled;
 }
 
-void ScaledSpriteCache::Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint,
+void ScaledSpriteCache::Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
                               const std::function<void()>& draw) {
+    if (IsUntintedEnlargement(key, tint) && PaintStretched(scaled, key, source)) return;
     const DrawingInto into(renderer_, scaled);
     SDL_BlendMode mode{};
     SDL_GetTextureBlendMode(source, &mode);
@@ -371,11 +537,91 @@ void ScaledSpriteCache::Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Colo
     SDL_SetTextureBlendMode(source, mode);
 }
 
+// One part of the atlas page stretched untinted to a larger size, whole or nine-sliced: the background, a
+// card back, a dialog's panel.
+bool ScaledSpriteCache::IsUntintedEnlargement(const Key& key, SDL_Color tint) {
+    return tint.r == 255 && tint.g == 255 && tint.b == 255 && key.sw > 0 && key.sh > 0 &&
+           std::size_t(key.w) * std::size_t(key.h) > std::size_t(key.sw) * std::size_t(key.sh);
+}
+
+bool ScaledSpriteCache::IsSliced(const Key& key) {
+    for (int v : key.slices)
+        if (v != 0) return true;
+    return false;
+}
+
+// The software renderer stretches quickly only between pictures of one pixel format. Atlas pages keep the
+// format they were decoded in, so a page stretched onto a picture of ours goes through a temporary
+// picture of the full size, converted pixel by pixel afterwards. Converting the sprite's part of the page
+// first, at its own size, and stretching that gives the same pixels for much less work; and for a picture
+// stretched whole, those pixels, read at the sprite's size, show where it is opaque without reading the
+// larger picture back.
+bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source) {
+    SDL_Texture* part =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.sw, key.sh);
+    if (!part) return false;
+    const bool sliced = IsSliced(key);
+    SDL_BlendMode mode{};
+    SDL_GetTextureBlendMode(source, &mode);
+    SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(source, &scaleMode);
+    std::vector<Uint32> pixels(sliced ? 0 : std::size_t(key.sw) * std::size_t(key.sh));
+    bool read = false;
+    {
+        const DrawingInto into(renderer_, part);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+        SDL_RenderCopy(renderer_, source, &src, nullptr);
+        SDL_SetTextureBlendMode(source, mode);
+        if (!sliced)
+            read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                        key.sw * 4) == 0;
+    }
+    {
+        const DrawingInto into(renderer_, scaled);
+        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(part, scaleMode);
+        if (sliced)
+            DrawSlices(part, {0, 0, key.sw, key.sh}, key);
+        else
+            SDL_RenderCopy(renderer_, part, nullptr, nullptr);
+    }
+    SDL_DestroyTexture(part);
+    if (read)
+        paintedCores_[scaled] =
+            StretchedCore(OpaqueCore(pixels.data(), key.sw, key.sh), key.sw, key.sh, key.w, key.h);
+    return true;
+}
+
+// Bilinear sampling puts a pixel's centre at (x + 0.5) * sw / w - 0.5 in the source and blends the two
+// pixels around it (only the edge one beyond the first or last centre); nearest sampling takes one of
+// them. A pixel is opaque when both lie inside the core; one more pixel each way leaves room for the
+// renderer's fixed-point rounding.
+SDL_Rect ScaledSpriteCache::StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h) {
+    auto span = [](int from, int to, int size, int scaled) -> std::pair<int, int> {
+        if (to <= from || size <= 0 || scaled <= 0) return {0, 0};
+        const double k = double(scaled) / double(size);
+        const int first = from == 0 ? 0 : int(std::ceil((from + 0.5) * k - 0.5)) + 1;
+        const int last = to == size ? scaled : int(std::floor((to - 0.5) * k - 0.5)) - 1;
+        return {std::clamp(first, 0, scaled), std::clamp(last, 0, scaled)};
+    };
+    const auto [x0, x1] = span(core.x, core.x + core.w, sw, w);
+    const auto [y0, y1] = span(core.y, core.y + core.h, sh, h);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void ScaledSpriteCache::FindCore(SDL_Texture* scaled, int w, int h) {
+    std::optional<SDL_Rect> painted;
+    if (const auto it = paintedCores_.find(scaled); it != paintedCores_.end()) {
+        painted = it->second;
+        paintedCores_.erase(it);
+    }
     if (std::size_t(w) * std::size_t(h) < kCoreCheckPixels) return;
-    const DrawingInto into(renderer_, scaled);
+    const SDL_Rect core = painted ? *painted : ReadOpaqueCore(scaled, w, h);
     // Worth a split only when the core saves more than the extra copies cost.
-    const SDL_Rect core = ReadOpaqueCore(w, h);
     if (std::size_t(core.w) * std::size_t(core.h) * 2 >= std::size_t(w) * std::size_t(h))
         cores_[scaled] = core;
 }
@@ -415,7 +661,7 @@ SDL_Texture* ScaledSpriteCache::BuildInStages(const Key& key, SDL_Texture* sourc
         return nullptr;
     }
     if (staged_->step == 1) {
-        Paint(staged_->texture, source, tint, draw);
+        Paint(staged_->texture, key, source, tint, draw);
         staged_->step = 2;
         return nullptr;
     }
@@ -430,6 +676,7 @@ SDL_Texture* ScaledSpriteCache::BuildInStages(const Key& key, SDL_Texture* sourc
 
 void ScaledSpriteCache::DropStaged() {
     if (!staged_) return;
+    paintedCores_.erase(staged_->texture);
     pixels_ -= std::size_t(staged_->key.w) * std::size_t(staged_->key.h);
     SDL_DestroyTexture(staged_->texture);
     staged_.reset();

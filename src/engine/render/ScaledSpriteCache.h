@@ -7,6 +7,11 @@
 // Blending is most of a frame's cost there, and most of what a table shows is opaque inside (card faces
 // and backs, panels, the background) with soft edges. So each entry remembers its opaque core: Copy
 // draws that core without blending and blends only the rim around it.
+//
+// A fade in motion (a screen fading in) draws each picture at another alpha every frame, too many to
+// keep a faded copy of. SDL's software blitter has no fast loop for a picture's own alpha times an alpha
+// modulation, so the cache blends those itself: the picture and the target's pixels under it are read,
+// blended four pixels at a time, and put back with one unblended copy.
 
 #include <SDL.h>
 
@@ -15,6 +20,7 @@
 #include <list>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -39,12 +45,22 @@ class ScaledSpriteCache {
 
     // Draws a texture from this cache at `dst` (its own size) with the given alpha: unfaded, its opaque
     // core is copied without blending and only the rest is blended.
-    // Faded, it is blended whole; an alpha it keeps being drawn with gets a faded copy of its own.
+    // Faded, it is blended whole, here; an alpha it keeps being drawn with gets a faded copy of its own.
     void Copy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
+
+    // Blends `n` ARGB pixels of a picture over `dst` (ARGB or XRGB) as a blend with an alpha modulation
+    // of `fade` does: each pixel's alpha is scaled by fade / 255. Public for tests.
+    static void BlendFaded(const Uint32* src, Uint32* dst, std::size_t n, Uint8 fade);
+    // Faded copies drawn so far by the cache's own blend rather than by SDL's.
+    [[nodiscard]] std::size_t fadesBlended() const { return fadesBlended_; }
 
     // The largest opaque rectangle found around the centre of a w x h ARGB picture: the centre row's
     // opaque run, grown up and down while whole; empty when the centre is not opaque. Public for tests.
     static SDL_Rect OpaqueCore(const Uint32* pixels, int w, int h);
+    // Where `core`, an opaque rectangle of a sw x sh picture, is certainly still opaque once the picture is
+    // stretched to w x h with nearest or bilinear sampling: a pixel whose samples all fall inside it.
+    // Empty when nothing is. Public for tests.
+    static SDL_Rect StretchedCore(const SDL_Rect& core, int sw, int sh, int w, int h);
 
     // The one opaque colour of a small picture (part `src` of `source`), if every pixel has it. Such a
     // picture scaled and tinted is a filled rectangle: the full-screen dim behind a pop-up then costs a
@@ -53,6 +69,10 @@ class ScaledSpriteCache {
     // Fills `dst` with `colour` tinted by `tint`, blended by the tint's alpha.
     void FillPlain(SDL_Color colour, const SDL_Rect& dst, SDL_Color tint);
     static constexpr int kPlainCheckPixels = 1024;
+    // Whether part `src` of `source` has no see-through pixel; false for a part larger than
+    // kOpaqueCheckPixels, which is not read. An image drawn from such a part hides what lies under it.
+    [[nodiscard]] bool OpaqueThroughout(SDL_Texture* source, const SDL_Rect& src);
+    static constexpr int kOpaqueCheckPixels = 4096;
 
     // Every picture made from `source`, which is about to go: a texture made later may get its address.
     void Forget(SDL_Texture* source);
@@ -71,6 +91,9 @@ class ScaledSpriteCache {
     void BeginRehearsal(std::size_t allowance);
     // Answers whether a picture was passed over for the allowance, so another rehearsal has work left.
     bool EndRehearsal();
+    // Whether a rehearsal is on: its drawing lands nowhere, so a picture passed over is not to be drawn
+    // some other way either.
+    [[nodiscard]] bool rehearsing() const { return rehearsal_.has_value(); }
     // Whether the rehearsal has passed a picture over: what it asks for after that waits too.
     [[nodiscard]] bool rehearsalFull() const { return rehearsal_ && rehearsal_->passedOver; }
     // A frame is being drawn: what it asks for counts as shown now.
@@ -84,15 +107,26 @@ class ScaledSpriteCache {
 
   private:
     class DrawingInto;
-    SDL_Rect ReadOpaqueCore(int w, int h) const;
+    SDL_Rect ReadOpaqueCore(SDL_Texture* scaled, int w, int h) const;
+    // The pixels of part `src` of `source` as ARGB, or empty when they cannot be read.
+    [[nodiscard]] std::vector<Uint32> ReadPart(SDL_Texture* source, const SDL_Rect& src);
     SDL_Texture* Faded(SDL_Texture* texture, Uint8 alpha);
+    bool BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst, Uint8 alpha);
+    [[nodiscard]] SDL_Rect VisiblePart(const SDL_Rect& dst) const;
+    [[nodiscard]] Uint32 BlendingFormat() const;
+    SDL_Texture* Scratch(Uint32 format, int w, int h);
     void ForgetUnmadeFades();
     void DropFades(SDL_Texture* base);
-    SDL_Texture* Make(SDL_Texture* source, int w, int h, SDL_Color tint, const std::function<void()>& draw);
-    SDL_Texture* Create(int w, int h);
-    void Paint(SDL_Texture* scaled, SDL_Texture* source, SDL_Color tint, const std::function<void()>& draw);
-    void FindCore(SDL_Texture* scaled, int w, int h);
     struct Key;
+    SDL_Texture* Make(const Key& key, SDL_Texture* source, SDL_Color tint, const std::function<void()>& draw);
+    SDL_Texture* Create(int w, int h);
+    void Paint(SDL_Texture* scaled, const Key& key, SDL_Texture* source, SDL_Color tint,
+               const std::function<void()>& draw);
+    [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
+    [[nodiscard]] static bool IsSliced(const Key& key);
+    void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key);
+    bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
+    void FindCore(SDL_Texture* scaled, int w, int h);
     SDL_Texture* Lookup(const Key& key);
     void Remember(const Key& key, SDL_Texture* texture, int w, int h);
     static std::uint32_t Rgb(SDL_Color c);
@@ -137,6 +171,8 @@ class ScaledSpriteCache {
     std::list<Key> lru_;
     std::unordered_map<Key, Entry, KeyHash> entries_;
     std::unordered_map<SDL_Texture*, SDL_Rect> cores_;  // only entries with a core worth splitting off
+    // Cores learnt while painting, from the sprite's own pixels, until FindCore takes them.
+    std::unordered_map<SDL_Texture*, SDL_Rect> paintedCores_;
     std::unordered_map<FadedKey, FadedEntry, FadedKeyHash> faded_;  // dies with its base entry
     std::size_t pixels_ = 0;
     std::size_t slicedBuilt_ = 0;
@@ -156,6 +192,13 @@ class ScaledSpriteCache {
     std::optional<Staged> staged_;  // its pixels count as the cache's already
     std::uint64_t frame_ = 1;
     bool keepingAhead_ = false;
+    // What a faded copy blends: the picture's part on screen, and the target's pixels under it, which go
+    // back in one unblended copy.
+    std::vector<Uint32> fadeSource_;
+    SDL_Texture* scratch_ = nullptr;
+    Uint32 scratchFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+    int scratchW_ = 0, scratchH_ = 0;
+    std::size_t fadesBlended_ = 0;
     static constexpr int kStableUses = 30;  // about half a second of frames at one alpha
     static constexpr int kMaxFadesPerEntry = 4;
     static constexpr std::size_t kMaxFadedCounts = 512;

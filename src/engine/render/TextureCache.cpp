@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,16 +16,36 @@ TextureCache::~TextureCache() {
 SDL_Texture* TextureCache::Get(const std::filesystem::path& file) {
     const std::string key = file.string();
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto kept = FindKept(key); kept != kept_.end()) {
+        SDL_Texture* texture = Make(key, kept->second.get());
+        kept_.erase(kept);
+        return texture;
+    }
     SDL_Surface* surface = IMG_Load(key.c_str());
     SDL_Texture* texture = Make(key, surface);
     if (surface) SDL_FreeSurface(surface);
     return texture;
 }
 
-SDL_Texture* TextureCache::Adopt(const std::filesystem::path& file, SDL_Surface* surface) {
+bool TextureCache::Has(const std::filesystem::path& file) const {
     const std::string key = file.string();
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    return Make(key, surface);
+    return textures_.contains(key) || FindKept(key) != kept_.end();
+}
+
+void TextureCache::Keep(const std::filesystem::path& file, std::unique_ptr<SDL_Surface, SurfaceDeleter> surface) {
+    if (!Has(file)) kept_.emplace_back(file.string(), std::move(surface));
+}
+
+bool TextureCache::MakeOneKept() {
+    if (kept_.empty()) return false;
+    auto [key, surface] = std::move(kept_.front());
+    kept_.pop_front();
+    if (!textures_.contains(key)) (void)Make(key, surface.get());
+    return true;
+}
+
+TextureCache::Kept::const_iterator TextureCache::FindKept(const std::string& key) const {
+    return std::find_if(kept_.begin(), kept_.end(), [&](const auto& kept) { return kept.first == key; });
 }
 
 SDL_Texture* TextureCache::Make(const std::string& key, SDL_Surface* surface) {

@@ -126,6 +126,13 @@ void UITipDaily::InitWidgets() {
     bind("BtnShowDailyGuide", &UITipDaily::BtnShowDailyGuide);
 }
 
+void UITipDaily::Build() {
+    CreateCells();
+    const bool landscape = app().screen().isLandscape();
+    Layout(landscape);
+    KeepClearOfBanner(landscape);
+}
+
 void UITipDaily::Start() {
     CreateCells();
 }

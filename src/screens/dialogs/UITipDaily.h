@@ -76,6 +76,9 @@ class UITipDaily : public UIFloatDialog {
     [[nodiscard]] bool IsCelebrating() const;
 
     void InitWidgets() override;
+    // Made hidden: its day cells, and its panel laid out for the screen, so the first frame it shows draws
+    // the panel at the size it keeps rather than at the template's, which the next frame would scale again.
+    void Build();
     void BeforeShow() override;
 
   protected:
