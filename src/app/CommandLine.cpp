@@ -43,7 +43,7 @@ const char* CommandLine::Usage() {
            "                 [--now YYYY-MM-DDTHH:MM:SS] [--seed N] [--language CODE] [--pref KEY=VALUE]...\n"
            "                 [--config-url URL] [--analytics-url URL] [--ads-sim KEY=VALUE,...]\n"
            "                 [--open-url-log FILE] [--headless]\n"
-           "                 [--script FILE] [--benchmark]\n";
+           "                 [--script FILE] [--benchmark] [--window-log]\n";
 }
 
 std::string DefaultDataDir() {
@@ -70,6 +70,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, const char* const* argv,
         }
         if (arg == "--benchmark") {
             cl.benchmark = true;
+            continue;
+        }
+        if (arg == "--window-log") {
+            cl.windowLog = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

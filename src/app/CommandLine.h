@@ -17,6 +17,7 @@ struct CommandLine {
     bool headless = false;
     std::string script;  // --script FILE
     bool benchmark = false;
+    bool windowLog = false;  // --window-log: the window logs what it did each second
     std::string adsSim;      // --ads-sim KEY=VALUE,...: the simulated ad network's settings for this run
     std::string openUrlLog;  // --open-url-log FILE: links are written there instead of opened
     bool help = false;       // --help: print the usage and stop

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "engine/Log.h"
@@ -69,6 +71,7 @@ GameWindow::GameWindow(engine::App& app) : app_(app) {
     SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
+    softwareWindow_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     engine::Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") +
                       (software ? " (no GPU)" : ""));
     UpdateScreenSize();
@@ -209,7 +212,8 @@ bool GameWindow::Frame() {
 
 bool GameWindow::StepAndDraw() {
     if (!open()) return false;
-    if (last_ == 0) last_ = SDL_GetPerformanceCounter();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    if (last_ == 0) last_ = start;
     for (SDL_Event e; SDL_PollEvent(&e);) HandleEvent(e);
     if (!running_) return false;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -217,15 +221,47 @@ bool GameWindow::StepAndDraw() {
     last_ = now;
     app_.Step(dt, FramePacer::Longest(std::exchange(slept_, 0.0)));
     // A frame that changed nothing is not drawn again, unless the window lost its picture.
-    if ((app_.TakeChanged() || redraw_) && !minimized_) {
-        renderer_->Render();
-        SDL_RenderPresent(sdlRenderer_);
+    const bool draw = (app_.TakeChanged() || redraw_) && !minimized_;
+    if (draw) {
+        DrawAndShow();
         redraw_ = false;
     } else if (!minimized_) {
         // A still frame readies, unseen, what a turn of the window would show and the pages decoded ahead.
         renderer_->PrepareWhileIdle();
     }
+    if (logActivity) TallyFrame(draw, start);
     return open();
+}
+
+// A software window keeps its picture in its own framebuffer: a frame where only words changed draws and
+// shows only around them. Anywhere else, and after the window lost its picture, the whole frame.
+void GameWindow::DrawAndShow() {
+    if (redraw_ || !softwareWindow_) {
+        renderer_->Render();
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    const std::optional<SDL_Rect> area = renderer_->RenderChanged();
+    if (!area) {
+        SDL_RenderPresent(sdlRenderer_);
+    } else if (area->w > 0 && area->h > 0) {
+        SDL_RenderFlush(sdlRenderer_);
+        SDL_UpdateWindowSurfaceRects(window_, &*area, 1);
+    }
+}
+
+void GameWindow::TallyFrame(bool drawn, Uint64 start) {
+    Activity& a = activity_;
+    if (a.since == 0) a = {start, 0, 0, renderer_->turnRehearsals(), 0};
+    ++a.wakes;
+    a.drawn += drawn;
+    a.busy += SecondsSince(start);
+    if (SecondsSince(a.since) < 1) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "window: %d wakes, %d drawn, %zu turn-ahead steps, %.1f ms in frames",
+                  a.wakes, a.drawn, renderer_->turnRehearsals() - a.rehearsalsBefore, a.busy * 1000);
+    engine::Log::Info(line);
+    a = {SDL_GetPerformanceCounter(), 0, 0, renderer_->turnRehearsals(), 0};
 }
 
 double GameWindow::SecondsSince(Uint64 counter) {

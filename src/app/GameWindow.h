@@ -31,6 +31,9 @@ class GameWindow {
     bool Frame();
     [[nodiscard]] bool open() const { return running_ && !app_.quitRequested(); }
     engine::Renderer& renderer() { return *renderer_; }
+    // Logs once a second how often the window woke, drew and worked ahead for a turn, and the time
+    // its frames took: where a still table's share of the machine goes.
+    bool logActivity = false;
 
     // What an automation script does to the window, sent as the events a player's actions raise, so
     // they take the window's own way into the app. Points are window pixels, origin top left.
@@ -56,6 +59,8 @@ class GameWindow {
     // next needs a frame (a routine's wait, the clock's next second), as FramePacer says.
     void WaitForNextFrame();
     static double SecondsSince(Uint64 counter);
+    void TallyFrame(bool drawn, Uint64 start);
+    void DrawAndShow();
     static constexpr int kLongestTimeout = 1 << 30;  // milliseconds; a longer wait is one for input only
 
     engine::App& app_;
@@ -64,9 +69,16 @@ class GameWindow {
     std::unique_ptr<engine::Renderer> renderer_;
     bool running_ = true;
     bool minimized_ = false;
+    bool softwareWindow_ = false;  // SDL's software renderer, drawing onto the window's framebuffer
     bool redraw_ = true;  // the window's picture must be drawn again, changed or not
     Uint64 last_ = 0;     // performance counter at the start of the last frame
     double slept_ = 0;    // seconds asleep on the event queue since then
+    struct Activity {
+        Uint64 since = 0;  // performance counter at the start of the second logged next
+        int wakes = 0, drawn = 0;
+        std::size_t rehearsalsBefore = 0;
+        double busy = 0;  // seconds inside frames
+    } activity_;
 };
 
 }  // namespace app

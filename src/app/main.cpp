@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     }
     app::GameWindow window(app);
     if (!window.ok()) return 1;
+    window.logActivity = cl->windowLog;
     if (!cl->script.empty()) return PlayScriptInWindow(window, app, scene, cl->script);
     window.Run();
     return 0;

@@ -118,7 +118,7 @@ double App::IdleFor() const {
         return 0;
     const double now = clock_.time();
     double wake = frameWantedAt_;
-    for (const Component* c : components_)
+    for (const Component* c : routineHosts_.stale ? components_ : routineHosts_.items)
         if (c && !c->destroyed_) wake = std::min(wake, c->NextRoutineWake(now));
     return std::max(0.0, wake - now);
 }
@@ -157,11 +157,12 @@ void App::RunStarts() {
 }
 
 void App::Refresh(CallList& list, bool Component::*runs) {
-    if (!list.stale) return;
+    if (!list.stale && list.builtAt == activityChanges_) return;
     list.items.clear();
     for (Component* c : components_)
-        if (c && c->*runs) list.items.push_back(c);
+        if (c && c->*runs && c->isActiveAndEnabled()) list.items.push_back(c);
     list.stale = false;
+    list.builtAt = activityChanges_;
 }
 
 template <class Call>
@@ -172,8 +173,17 @@ void App::CallEach(CallList& list, bool Component::*runs, Call call) {
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        const std::uint64_t serial = c->serial_;
         call(*c);
         if (list.items[i] && !(list.items[i]->*runs)) list.stale = true;  // it had none of its own
+        if (list.builtAt != activityChanges_) {
+            // Something became active: it is called in this pass if it comes later, as before.
+            Refresh(list, runs);
+            i = std::size_t(std::upper_bound(list.items.begin(), list.items.end(), serial,
+                                             [](std::uint64_t s, const Component* h) { return s < h->serial_; }) -
+                            list.items.begin()) -
+                1;
+        }
     }
 }
 
@@ -196,10 +206,34 @@ void App::RunUpdates() {
 void App::TickRoutines(detail::RoutinePhase phase) {
     const double now = clock_.time();
     const auto frame = clock_.frameCount();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && !c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
+    RefreshRoutineHosts();
+    std::uint64_t built = routineHostsBuilt_, lastSerial = 0;
+    for (std::size_t i = 0; i < routineHosts_.items.size(); ++i) {
+        if (Component* c = routineHosts_.items[i]) {
+            lastSerial = c->serial_;
+            if (!c->destroyed_ && !c->routines_.empty()) c->TickRoutines(phase, now, frame);
+        }
+        // A routine started on a component that had none: it is ticked in this pass if it comes later
+        // in creation order, as it would be in a pass over every component.
+        if (routineHosts_.stale || built != routineHostsBuilt_) {
+            RefreshRoutineHosts();
+            built = routineHostsBuilt_;
+            const auto& hosts = routineHosts_.items;
+            i = std::size_t(std::upper_bound(hosts.begin(), hosts.end(), lastSerial,
+                                             [](std::uint64_t s, const Component* h) { return s < h->serial_; }) -
+                            hosts.begin()) -
+                1;
+        }
     }
+}
+
+void App::RefreshRoutineHosts() {
+    if (!routineHosts_.stale) return;
+    routineHosts_.items.clear();
+    for (Component* c : components_)
+        if (c && !c->routines_.empty()) routineHosts_.items.push_back(c);
+    routineHosts_.stale = false;
+    ++routineHostsBuilt_;
 }
 
 void App::SetPaused(bool paused) {
@@ -228,6 +262,7 @@ void App::SetFocused(bool focused) {
 // ---- registry
 
 void App::Register(Component* component) {
+    component->serial_ = ++lastComponentSerial_;
     components_.push_back(component);
     updaters_.stale = fixedUpdaters_.stale = true;
 }
@@ -235,7 +270,7 @@ void App::Register(Component* component) {
 void App::Unregister(Component* component) {
     for (auto& c : components_)
         if (c == component) c = nullptr;
-    for (CallList* list : {&updaters_, &fixedUpdaters_})
+    for (CallList* list : {&updaters_, &fixedUpdaters_, &routineHosts_})
         for (auto& c : list->items)
             if (c == component) c = nullptr;
 }

@@ -81,19 +81,31 @@ class App {
     // ---- redrawing and sleeping
     // What the screen shows may have changed: the next frame must be drawn.
     void MarkChanged() {
+        MarkTextChanged();
+        ++changesBesideTexts_;
+    }
+    // A text took new words: drawn again like any change, but nothing else on screen moved.
+    void MarkTextChanged() {
         changed_ = true;
         changedInFrame_ = true;
     }
+    // Counts the changes other than a text's words. Work kept for a still screen (the pictures
+    // prepared for a turn) need only look at the texts again while this stays the same.
+    [[nodiscard]] std::uint64_t changesBesideTexts() const { return changesBesideTexts_; }
     // Answers whether anything changed since the last call, and starts over.
     [[nodiscard]] bool TakeChanged() { return std::exchange(changed_, false); }
     // Changes made and put back within its life (a layout tried out unseen) ask for no frame.
     class UnseenChanges {
       public:
         explicit UnseenChanges(App& app)
-            : app_(app), changed_(app.changed_), changedInFrame_(app.changedInFrame_) {}
+            : app_(app),
+              changed_(app.changed_),
+              changedInFrame_(app.changedInFrame_),
+              changesBesideTexts_(app.changesBesideTexts_) {}
         ~UnseenChanges() {
             app_.changed_ = changed_;
             app_.changedInFrame_ = changedInFrame_;
+            app_.changesBesideTexts_ = changesBesideTexts_;
         }
         UnseenChanges(const UnseenChanges&) = delete;
         UnseenChanges& operator=(const UnseenChanges&) = delete;
@@ -101,6 +113,7 @@ class App {
       private:
         App& app_;
         bool changed_, changedInFrame_;
+        std::uint64_t changesBesideTexts_;
     };
     // Something needs a frame within `seconds` of app time (0: the next frame), though nothing else may
     // move until then: a timer kept in Update, a change that shows at the next fixed step.
@@ -208,11 +221,24 @@ class App {
     // The components that may have an Update (or a FixedUpdate) of their own, in creation order: all of
     // them until the base class's empty one has run once. Built again from the registry when a
     // component comes or drops out, so a frame passes over a handful rather than every component.
+    // Only active and enabled ones are listed (the hidden dialogs' thousands are not looked at in every
+    // pass and fixed step): any that becomes so builds the list again, even in the middle of a pass.
     struct CallList {
         std::vector<Component*> items;
         bool stale = true;
+        std::uint64_t builtAt = 0;  // activityChanges_ then
     };
+    void ActivityChanged() { ++activityChanges_; }
+    std::uint64_t activityChanges_ = 0;  // components that became active or enabled
     void Refresh(CallList& list, bool Component::*runs);
+    // The components with routines, in creation order, as CallList; the passes over routines, the
+    // frame's three and each fixed step's, and IdleFor look only at those. A component joins when its
+    // first routine starts (the list is rebuilt from the registry then) and stays until the next rebuild.
+    void RoutineHostAdded() { routineHosts_.stale = true; }
+    void RefreshRoutineHosts();
+    CallList routineHosts_;
+    std::uint64_t routineHostsBuilt_ = 0;  // rebuilds so far: a pass that sees a new count finds its place again
+    std::uint64_t lastComponentSerial_ = 0;
     template <class Call>
     void CallEach(CallList& list, bool Component::*runs, Call call);
 
@@ -228,6 +254,7 @@ class App {
     bool quitRequested_ = false;
     bool changed_ = true;  // the first frame is always drawn
     bool changedInFrame_ = false;
+    std::uint64_t changesBesideTexts_ = 0;
     double frameWantedAt_ = std::numeric_limits<double>::infinity();  // a frame asked for by then
     bool paused_ = false;
     bool quitting_ = false;

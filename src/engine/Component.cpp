@@ -32,6 +32,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (node_) app().MarkChanged();
+    if (node_ && enabled) app().ActivityChanged();
     if (!node_ || !node_->activeInHierarchy() || destroying_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
@@ -59,6 +60,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     }
     auto handle = routine.release();
     const RoutineId id{NextRoutineId()};
+    if (routines_.empty()) app().RoutineHostAdded();
     routines_.push_back({id, handle, false});
     ++tickDepth_;  // the first step may stop routines of this component, its own included
     detail::StartRoutineNow(handle);

@@ -105,6 +105,7 @@ class Component {
     bool runsUpdate_ = true;       // until the base class's empty Update has run
     bool runsFixedUpdate_ = true;  // and its FixedUpdate
     int tickDepth_ = 0;
+    std::uint64_t serial_ = 0;  // creation order: routines run by it
     std::vector<HostedRoutine> routines_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -33,6 +33,7 @@ void Node::SetActive(bool active) {
 void Node::PropagateActivity(bool wasActive) {
     const bool isActive = activeInHierarchy();
     if (wasActive == isActive) return;
+    if (isActive) app_.ActivityChanged();
     if (isActive)
         NotifyEnable();
     else

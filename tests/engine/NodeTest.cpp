@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/App.h"
@@ -58,6 +60,86 @@ TEST(Component, InactiveParentDisablesTheSubtreeAndStartWaitsForActivity) {
     parent.SetActive(true);
     app.Step(0.001f);
     EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "start", "update"}));
+}
+
+namespace {
+
+// Updates and fixed steps as a log of names; `then` runs once, after this one's next Update.
+struct Named : Component {
+    std::vector<std::string>* log;
+    std::string name;
+    std::function<void()> then;
+    Named(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void Update() override {
+        log->push_back(name);
+        if (then) std::exchange(then, nullptr)();
+    }
+    void FixedUpdate() override { log->push_back(name + " fixed"); }
+};
+
+}  // namespace
+
+// A frame passes only over what is active and enabled, yet whatever becomes so (a node shown, a parent
+// shown, a node moved under an active one, a component enabled) is called from then on, within the
+// same pass when it comes later in creation order, as a pass over every component would.
+TEST(Component, WhatBecomesActiveOrEnabledIsUpdatedFromThenOnInCreationOrder) {
+    std::vector<std::string> log;
+    App app;
+    auto& first = *app.CreateNode("first").AddComponent<Named>(&log, "first");
+    auto& hiddenNode = app.CreateNode("hidden");
+    auto& hidden = *hiddenNode.AddComponent<Named>(&log, "hidden");
+    auto& parent = app.CreateNode("parent");
+    auto& child = *parent.CreateChild("child").AddComponent<Named>(&log, "child");
+    auto& moved = *app.CreateNode("moved").AddComponent<Named>(&log, "moved");
+    auto& disabled = *app.CreateNode("disabled").AddComponent<Named>(&log, "disabled");
+    app.Step(0.02f);  // every one starts
+    hiddenNode.SetActive(false);
+    parent.SetActive(false);
+    auto& away = app.CreateNode("away");
+    away.SetActive(false);
+    moved.node().SetParent(&away, false);
+    disabled.SetEnabled(false);
+    app.CreateNode("late").AddComponent<Named>(&log, "late");  // the pass's list is built again
+    app.Step(0.001f);
+    log.clear();
+    app.Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+
+    // All become active during the first one's Update: each comes later, so each is called at once.
+    first.then = [&] {
+        hiddenNode.SetActive(true);
+        parent.SetActive(true);
+        moved.node().SetParent(&app.sceneRoot(), false);
+        disabled.SetEnabled(true);
+    };
+    log.clear();
+    app.Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "hidden", "child", "moved", "disabled", "late"}));
+
+    // A component enabled on its own, with nothing else becoming active.
+    disabled.SetEnabled(false);
+    app.CreateNode("again").AddComponent<Named>(&log, "again");
+    app.Step(0.001f);
+    first.then = [&] { disabled.SetEnabled(true); };
+    log.clear();
+    app.Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "hidden", "child", "moved", "disabled", "late", "again"}));
+
+    // Shown by a later one: an earlier one waits for the next frame. Fixed steps follow the same list.
+    hiddenNode.SetActive(false);
+    app.CreateNode("later").AddComponent<Named>(&log, "later");
+    app.Step(0.001f);
+    disabled.then = [&] { hiddenNode.SetActive(true); };
+    log.clear();
+    app.Step(0.001f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "child", "moved", "disabled", "late", "again", "later"}));
+    log.clear();
+    app.Step(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first fixed", "hidden fixed", "child fixed", "moved fixed",
+                                             "disabled fixed", "late fixed", "again fixed", "later fixed",
+                                             "first", "hidden", "child", "moved", "disabled", "late", "again",
+                                             "later"}));
+    (void)hidden, (void)child;
 }
 
 TEST(Node, SiblingOrderIsDrawingOrder) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "engine/App.h"
@@ -342,4 +343,43 @@ TEST_F(RenderWorld, AClockThatOutlivesTheTextCacheShowsItsOwnTimeEverySecond) {
             ADD_FAILURE() << time << " drawn with " << differing << " pixels of another text", ++wrong;
         if (wrong > 3) break;
     }
+}
+
+// A frame where only words changed is drawn again around them alone, over the clear colour where nothing
+// lies beneath: the target then holds what a whole frame would draw, including where longer words used
+// to be and where new ones spill over their rect.
+TEST_F(RenderWorld, NewWordsAloneAreDrawnAroundThemAndLeaveThePictureAWholeFrameWouldDraw) {
+    ImageBox("far", {150, 10, 40, 40}, {0, 0, 1, 1});
+    ImageBox("under", {0, 60, 40, 30}, {0, 1, 0, 1});
+    auto* text = Box("label", {10, 55, 80, 40}).AddComponent<Text>("8888");
+    text->fontSize = 24;
+    text->alignment = Text::Align::MiddleLeft;
+    text->SetColor({1, 1, 1, 1});
+    Draw();
+    auto picture = [&] {
+        std::vector<Uint32> pixels;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const SDL_Color c = At(x, y);
+                pixels.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+            }
+        return pixels;
+    };
+    const struct {
+        const char* words;
+        bool inArea;  // false: they spill over the rect and the old words, so the whole frame is drawn
+    } cases[] = {{"1", true}, {"WWWWWWWWWWWW", false}, {"", true}, {"22", true}, {"22", true}};
+    for (const auto& c : cases) {
+        text->SetText(c.words);
+        app->Step(1.f / 60);
+        const std::optional<SDL_Rect> area = renderer->RenderChanged();
+        ASSERT_EQ(area.has_value(), c.inArea) << '"' << c.words << '"';
+        if (area) EXPECT_LT(area->x + area->w, 150) << '"' << c.words << "\": the far box is not drawn again";
+        const auto drawn = picture();
+        renderer->Render();
+        EXPECT_EQ(drawn, picture()) << '"' << c.words << '"';
+    }
+    text->node().SetAnchoredPosition(text->node().anchoredPosition() + Vector2{5, 0});
+    app->Step(1.f / 60);
+    EXPECT_FALSE(renderer->RenderChanged()) << "a moved text is drawn in a whole frame";
 }

@@ -125,3 +125,48 @@ TEST_F(RoutineWorld, StopRoutineFromOutsideAndFromWithin) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(host->runningRoutineCount(), 0u);
 }
+
+// The pass over routines goes by the hosts' creation order, whatever order their routines began in;
+// a routine started during a pass on a host that had none joins that pass if its host comes later.
+TEST_F(RoutineWorld, HostsTakeTheirTurnsInCreationOrderAndOneStartedMidPassJoinsItWhereItBelongs) {
+    Host* second = app.CreateNode("second").AddComponent<Host>();
+    Host* third = app.CreateNode("third").AddComponent<Host>();
+    Host* fourth = app.CreateNode("fourth").AddComponent<Host>();
+    auto atEndOfFrame = [](RoutineWorld& w, std::string name) -> Routine {
+        co_await WaitEndOfFrame();
+        w.Mark(name);
+    };
+    for (Host* h : {third, host, second})
+        h->StartRoutine([](RoutineWorld& w, std::string name) -> Routine {
+            co_await NextFrame();
+            w.Mark(name);
+        }(*this, h->node().name()));
+    // At the end of a frame the third host starts one on the first and one on the fourth: the first
+    // has had its turn in this pass, the fourth has not.
+    third->StartRoutine([](RoutineWorld& w, Host* first, Host* fourth, auto atEndOfFrame) -> Routine {
+        co_await WaitEndOfFrame();
+        first->StartRoutine(atEndOfFrame(w, "first at the end"));
+        fourth->StartRoutine(atEndOfFrame(w, "fourth at the end"));
+    }(*this, host, fourth, atEndOfFrame));
+    app.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"host@1", "second@1", "third@1", "fourth at the end@1",
+                                             "first at the end@2"}));
+
+    // A host removed while others keep running leaves the rest of the pass as it was.
+    log.clear();
+    auto everyFrame = [](RoutineWorld& w, std::string name) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            w.Mark(name);
+        }
+    };
+    host->StartRoutine(everyFrame(*this, "first"));
+    fourth->StartRoutine(everyFrame(*this, "fourth"));
+    second->StartRoutine([](RoutineWorld& w, Host* first) -> Routine {
+        co_await NextFrame();
+        first->node().Destroy();
+        w.Mark("second");
+    }(*this, host));
+    app.StepFrames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first@3", "second@3", "fourth@3", "fourth@4"}));
+}

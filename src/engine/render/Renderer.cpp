@@ -94,14 +94,19 @@ Vector2 Renderer::ToWindow(Vector2 world) const {
     return {world.x, screenHeight_ - world.y};
 }
 
+SDL_Color Renderer::ClearSdl() const {
+    return {ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255};
+}
+
 void Renderer::Render() {
     SDL_GetRendererOutputSize(renderer_, &rendererWidth_, &rendererHeight_);
     screenHeight_ = float(app_.screen().height);
     if (scaledSprites_) scaledSprites_->StartFrame();
     PrepareAhead();
+    StartNotingWords();
     DrawOrder::Collect(app_, drawItems_, LiveParticles);
     const Rect screen{0, 0, float(app_.screen().width), screenHeight_};
-    const SDL_Color clear{ToByte(clearColor.r), ToByte(clearColor.g), ToByte(clearColor.b), 255};
+    const SDL_Color clear = ClearSdl();
     FindHidden(underlay_ && underlay_->enabled ? UnderlayCache::End(drawItems_, screen) : 0);
     const auto drawItems = [&](const std::vector<char>& hidden, std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
@@ -120,6 +125,7 @@ void Renderer::Render() {
     }
     drawItems(first == 0 ? hidden_ : hiddenUnder_, first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
+    FinishNotingWords(first > 0);
     if (!MakePageWhileStill()) TurnAheadAfterFrame();
 }
 
@@ -142,7 +148,7 @@ bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::opti
 void Renderer::DrawItem(const DrawOrder::Entry& item, const Rect& screen) {
     std::optional<Rect> clip;
     if (!Shows(item, screen, clip)) return;
-    SetClip(clip);
+    if (!SetClip(clip)) return;
     if (auto* image = dynamic_cast<const Image*>(item.component))
         DrawImage(*image);
     else if (auto* text = dynamic_cast<const Text*>(item.component))
@@ -226,15 +232,17 @@ bool Renderer::BuildSliced(const Image& image) {
     return built;
 }
 
-void Renderer::SetClip(const std::optional<Rect>& clip) {
+bool Renderer::SetClip(const std::optional<Rect>& clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+        SDL_RenderSetClipRect(renderer_, words_.area ? &*words_.area : nullptr);
+        return true;
     }
     const Vector2 topLeft = ToWindow({clip->xMin(), clip->yMax()});
-    const SDL_Rect r{int(std::floor(topLeft.x)), int(std::floor(topLeft.y)), int(std::ceil(clip->width)),
-                     int(std::ceil(clip->height))};
+    SDL_Rect r{int(std::floor(topLeft.x)), int(std::floor(topLeft.y)), int(std::ceil(clip->width)),
+               int(std::ceil(clip->height))};
+    if (words_.area && !SDL_IntersectRect(&r, &*words_.area, &r)) return false;  // its window lies elsewhere
     SDL_RenderSetClipRect(renderer_, &r);
+    return true;
 }
 
 // ---- atlases
@@ -657,6 +665,7 @@ void Renderer::DrawText(const Text& text) {
         }
     }
     DrawQuad(entry->texture, corners, uv, ToSdl(text.color(), alpha));
+    NoteWords(text, corners, text.outline.a > 0);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 namespace engine {
 
 class App;
+class Canvas;
 class Graphic;
 class Node;
 class Image;
@@ -42,6 +43,12 @@ class Renderer {
 
     // Clears the target and draws every active node of the app.
     void Render();
+    // The frame after one of these, drawn again only where it changed when all that changed since is
+    // texts' words (a clock's new second): the area there is cleared and everything over it drawn in
+    // order, clipped to it, so the target holds the same picture as after Render. Answers that area in
+    // target pixels (empty: nothing to draw), or none when it drew the whole frame as Render does.
+    // Software renderer only (elsewhere always the whole frame): the target must keep its last picture.
+    std::optional<SDL_Rect> RenderChanged();
     [[nodiscard]] SDL_Renderer* sdl() const { return renderer_; }
     Color clearColor{0.05f, 0.25f, 0.12f, 1};
     // At this alpha or less an image is a touch blocker, not something to see: it is not drawn.
@@ -102,6 +109,8 @@ class Renderer {
     [[nodiscard]] std::size_t hiddenLastFrame() const { return hiddenLastFrame_; }
     // New pixels a rehearsal may build in one idle frame; a larger picture (the background) on its own.
     static constexpr std::size_t kTurnPixelsPerFrame = 128u << 10;
+    // Passes over the turned screen so far, each building up to a frame's allowance.
+    [[nodiscard]] std::size_t turnRehearsals() const { return turnAhead_.rehearsals; }
     // Pixels of the pictures scaled into the software renderer's cache so far.
     [[nodiscard]] std::size_t scaledPixelsBuilt() const {
         return scaledSprites_ ? scaledSprites_->pixelsBuilt() : 0;
@@ -113,7 +122,8 @@ class Renderer {
     };
     void DrawItem(const DrawOrder::Entry& item, const Rect& screen);
     void DrawParticles(const ParticleSystem& system);
-    void SetClip(const std::optional<Rect>& clip);
+    // Answers false when nothing can show through the clip (outside the area being drawn).
+    bool SetClip(const std::optional<Rect>& clip);
     void DrawImage(const Image& image);
     void DrawText(const Text& text);
     [[nodiscard]] static float TextScale(const Affine2& m);
@@ -144,6 +154,15 @@ class Renderer {
     [[nodiscard]] std::optional<Rect> OpaqueRect(const Image& image) const;
     bool MakePageWhileStill();
     void RehearseTurn();
+    // ---- redrawing where only words changed
+    [[nodiscard]] SDL_Color ClearSdl() const;
+    [[nodiscard]] bool OnlyWordsChanged() const;
+    [[nodiscard]] std::optional<SDL_Rect> AreaOfNewWords() const;
+    void DrawArea(const SDL_Rect& area);
+    void StartNotingWords();
+    void NoteWords(const Text& text, const Vector2 corners[4], bool outlined);
+    void FinishNotingWords(bool underlaid);
+    [[nodiscard]] bool NewWordsInside(const SDL_Rect& area) const;
     void DecodePageAhead(const std::string& atlasName, const std::string& name);
     void CollectSliced(const Node& root);
     bool BuildSliced(const Image& image);
@@ -188,7 +207,28 @@ class Renderer {
         bool pending = true;             // something changed since the last rehearsal that finished
         SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it
         std::vector<DrawOrder::Entry> items;
+        std::size_t rehearsals = 0;
+        // Only texts took new words since every picture was ready: the next passes draw texts alone.
+        bool textsOnly = false;
+        std::uint64_t readyAt = ~std::uint64_t{0};  // App::changesBesideTexts when that was so
+        std::vector<Canvas*> roots;                 // the root canvases the turn lays out again
+        std::uint64_t rootsAt = ~std::uint64_t{0};  // App::changesBesideTexts when they were found
     } turnAhead_;
+    struct Words {
+        struct Shown {
+            const Text* text;  // safe while App::changesBesideTexts stays the same: none was removed
+            std::string words;
+            std::optional<SDL_Rect> footprint;  // where its last drawing landed, in target pixels
+        };
+        std::vector<Shown> shown;  // every text of the last frame's drawing order
+        std::unordered_map<const Text*, SDL_Rect> drawn;  // while noting: what each text covered
+        bool noting = false;
+        bool valid = false;      // a whole frame has been noted
+        bool underlaid = false;  // it was drawn over the picture under a pop-up
+        std::uint64_t changesAt = 0;
+        int width = 0, height = 0;  // of the target then
+        std::optional<SDL_Rect> area;  // while drawing an area: every clip is cut to it
+    } words_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     float screenHeight_ = 0;

@@ -17,10 +17,9 @@ namespace {
 // they were. Nothing else runs meanwhile, and the app is not told of the round trip.
 class TurnedScreen {
   public:
-    explicit TurnedScreen(App& app)
+    TurnedScreen(App& app, const std::vector<Canvas*>& roots)
         : app_(app), unseen_(app), width_(app.screen().width), height_(app.screen().height) {
-        for (Canvas* canvas : app.FindObjectsOfType<Canvas>())
-            if (canvas->enabled() && canvas->isRootCanvas()) places_.push_back(Place::Of(canvas->node()));
+        for (Canvas* canvas : roots) places_.push_back(Place::Of(canvas->node()));
         app.screen().width = height_;
         app.screen().height = width_;
         for (const Place& place : places_)
@@ -67,10 +66,15 @@ class TurnedScreen {
 
 void Renderer::TurnAheadAfterFrame() {
     if (!scaledSprites_ || !prepareTurnAhead) return;
-    if (app_.IdleFor() <= 0)
-        turnAhead_.pending = true;  // something moved: what the turned screen shows may have changed
-    else if (turnAhead_.pending)
+    if (app_.IdleFor() <= 0) {
+        // Something moved: what the turned screen shows may have changed. A clock's new second
+        // changes one text, whose turned picture is all there is to build again.
+        const bool textsOnly = app_.changesBesideTexts() == turnAhead_.readyAt;
+        turnAhead_.textsOnly = (turnAhead_.pending ? turnAhead_.textsOnly : true) && textsOnly;
+        turnAhead_.pending = true;
+    } else if (turnAhead_.pending) {
         RehearseTurn();
+    }
 }
 
 bool Renderer::PrepareWhileIdle() {
@@ -93,11 +97,20 @@ void Renderer::RehearseTurn() {
         turnAhead_.pending = false;
         return;
     }
+    ++turnAhead_.rehearsals;
+    // The root canvases stay the same while nothing but words changed: no component came, went or was
+    // switched, and no node moved to another parent (each of those counts in changesBesideTexts).
+    if (turnAhead_.rootsAt != app_.changesBesideTexts()) {
+        turnAhead_.roots.clear();
+        for (Canvas* canvas : app_.FindObjectsOfType<Canvas>())
+            if (canvas->enabled() && canvas->isRootCanvas()) turnAhead_.roots.push_back(canvas);
+        turnAhead_.rootsAt = app_.changesBesideTexts();
+    }
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
     const float height = screenHeight_;
     bool passedOver = false;
     {
-        const TurnedScreen turned(app_);
+        const TurnedScreen turned(app_, turnAhead_.roots);
         screenHeight_ = float(app_.screen().height);
         SDL_SetRenderTarget(renderer_, turnAhead_.nowhere);
         scaledSprites_->BeginRehearsal(kTurnPixelsPerFrame);
@@ -105,18 +118,21 @@ void Renderer::RehearseTurn() {
         const Rect bounds{0, 0, float(app_.screen().width), screenHeight_};
         for (const DrawOrder::Entry& item : turnAhead_.items) {
             if (scaledSprites_->rehearsalFull()) break;  // the rest waits for the next idle frame
+            auto* const text = dynamic_cast<const Text*>(item.component);
+            if (turnAhead_.textsOnly && !text) continue;
             std::optional<Rect> clip;
             if (!Shows(item, bounds, clip)) continue;
-            if (auto* image = dynamic_cast<const Image*>(item.component))
-                DrawImage(*image);
-            else if (auto* text = dynamic_cast<const Text*>(item.component))
+            if (text)
                 DrawText(*text);
+            else if (auto* image = dynamic_cast<const Image*>(item.component))
+                DrawImage(*image);
         }
         passedOver = scaledSprites_->EndRehearsal();
     }
     SDL_SetRenderTarget(renderer_, target);
     screenHeight_ = height;
     turnAhead_.pending = passedOver;
+    if (!passedOver && !turnAhead_.textsOnly) turnAhead_.readyAt = app_.changesBesideTexts();
 }
 
 }  // namespace engine

@@ -10,6 +10,10 @@ void Graphic::SetDirty() {
     if (attached()) app().MarkChanged();
 }
 
+void Graphic::SetWordsDirty() {
+    if (attached()) app().MarkTextChanged();
+}
+
 float Graphic::EffectiveAlpha() const {
     float a = color_.a;
     for (const Node* n = &node(); n; n = n->parent())

@@ -27,6 +27,8 @@ class Graphic : public Component {
     void SetDirty();
 
   protected:
+    // As SetDirty, for a change of a text's words alone.
+    void SetWordsDirty();
     template <class T, class U>
     void Set(T& field, U&& value) {
         if (field == value) return;

@@ -20,7 +20,11 @@ class Text : public Graphic {
     explicit Text(std::string text) : Text() { text_ = std::move(text); }
 
     [[nodiscard]] const std::string& text() const { return text_; }
-    void SetText(std::string text) { Set(text_, std::move(text)); }
+    void SetText(std::string text) {
+        if (text_ == text) return;
+        text_ = std::move(text);
+        SetWordsDirty();
+    }
 
     int fontSize = 32;
     Align alignment = Align::MiddleCenter;
