@@ -14,8 +14,8 @@ function(solitaire_target_options target)
   if(SOLITAIRE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
-    # Position-dependent programs: the sanitizers' data for every checked spot, some 80 MB in a test
-    # program, would otherwise be relocated by the loader at each start, and each test runs in a
+    # Position-dependent programs: the sanitizers' data for every checked spot, tens of megabytes in a
+    # test program, would otherwise be relocated by the loader at each start, and each test runs in a
     # process of its own. Static libraries ignore link options.
     target_link_options(${target} PRIVATE -no-pie)
   endif()
