@@ -14,6 +14,10 @@ function(solitaire_target_options target)
   if(SOLITAIRE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Position-dependent programs: the sanitizers' data for every checked spot, tens of megabytes in a
+    # test program, would otherwise be relocated by the loader at each start, and each test runs in a
+    # process of its own. Static libraries ignore link options.
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
   if(SOLITAIRE_TSAN)
     target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
@@ -52,6 +56,27 @@ function(solitaire_precompiled_headers target host)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
+# With SOLITAIRE_UNITY_BUILD, a library or generator compiles its files in batches, each batch one
+# translation unit: the templates and inline functions the files share are instantiated and compiled
+# once per batch instead of once per file, which takes more than half off the libraries' compile time.
+# The sanitizer and fuzz presets and CI's debug build use it; an everyday build compiles file by file,
+# so an edit recompiles one file. The test programs always compile file by file: their fixtures live in
+# unnamed namespaces, which GCC rightly reports (-Wsubobject-linkage) once such a file is included into
+# another.
+# A source file that cannot share a batch (two files' unnamed-namespace helpers of one name, or a type
+# with a member of an unnamed-namespace type) is listed with solitaire_unity_alone.
+function(solitaire_unity_build target)
+  if(SOLITAIRE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+#   solitaire_unity_alone(file...): files compiled on their own in a unity build (paths as given to the
+#   target, in the directory that defines it).
+function(solitaire_unity_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # One static library per source folder: every .cpp below DIR belongs to it, so adding a class is
 # adding its two files.
 # Every library on the engine shares the engine's precompiled header; NO_PCH for one that does not
@@ -74,6 +99,7 @@ function(solitaire_module name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   solitaire_target_options(${name})
+  solitaire_unity_build(${name})
   if(NOT M_NO_PCH)
     solitaire_precompiled_headers(${name} engine)
   endif()

@@ -9,6 +9,10 @@ bash scripts/setup.sh
 # debugger's view of every variable, which costs a fifth of its compile time.
 debug_info=-g
 [ "${CI:-}" = "true" ] && debug_info=-g1
+# It also compiles the libraries a batch of files at a time, as the sanitizer presets do: a build that
+# is thrown away has no use for file-by-file recompiles.
+unity=OFF
+[ "${CI:-}" = "true" ] && unity=ON
 
 # The CPU time this script's finished steps have used, in seconds: CI's budget is CPU, not wall time.
 ticks=$(getconf CLK_TCK)
@@ -36,7 +40,8 @@ failed=0
 for preset in debug asan tsan; do
   echo "== $preset build"
   if [ "$preset" = debug ]; then
-    cmake --preset "$preset" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info" >/dev/null
+    cmake --preset "$preset" -DCMAKE_C_FLAGS_DEBUG="$debug_info" -DCMAKE_CXX_FLAGS_DEBUG="$debug_info" \
+      -DSOLITAIRE_UNITY_BUILD="$unity" >/dev/null
   else
     cmake --preset "$preset" >/dev/null
   fi
