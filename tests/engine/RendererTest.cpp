@@ -374,7 +374,9 @@ TEST_F(RenderWorld, NewWordsAloneAreDrawnAroundThemAndLeaveThePictureAWholeFrame
         app->Step(1.f / 60);
         const std::optional<SDL_Rect> area = renderer->RenderChanged();
         ASSERT_EQ(area.has_value(), c.inArea) << '"' << c.words << '"';
-        if (area) EXPECT_LT(area->x + area->w, 150) << '"' << c.words << "\": the far box is not drawn again";
+        if (area) {
+            EXPECT_LT(area->x + area->w, 150) << '"' << c.words << "\": the far box is not drawn again";
+        }
         const auto drawn = picture();
         renderer->Render();
         EXPECT_EQ(drawn, picture()) << '"' << c.words << '"';
