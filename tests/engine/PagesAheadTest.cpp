@@ -12,6 +12,10 @@
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpritePreload.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "support/RenderFixture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,6 +85,48 @@ TEST(PagesAhead, BecomeTexturesOnAStillFrameOrWhenADrawNeedsThemFirst) {
         ASSERT_NE(frame, nullptr);
         EXPECT_NE(frame->texture, nullptr);
     }
+}
+
+// A hidden dialog's stretched pictures are built ahead one per frame where nothing moves: a full-screen
+// panel costs about a frame, which a frame that moves (a fade, a card in flight) has no room for.
+TEST(PicturesAhead, AreBuiltOnePerStillFrameAndNoneWhileThingsMove) {
+    testing_support::TempDir dir;
+    testing_support::WriteRenderFixture(dir.path());
+    engine::AppOptions options;
+    options.generatedDir = dir.path();
+    options.screen.width = 200;
+    options.screen.height = 100;
+    engine::App app(options);
+    engine::OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    engine::Renderer renderer(target.renderer(), app);
+    renderer.prepareTurnAhead = false;  // only the pictures are work ahead here
+    engine::Node& canvas = app.CreateNode("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::Node& dialog = canvas.CreateChild("Dialog");
+    for (int i = 0; i < 2; ++i) {
+        auto* panel = testing_support::Box(dialog, "panel", {10.f + 5 * float(i), 10, 150.f + 10 * float(i), 80})
+                          .AddComponent<engine::Image>("F", "frame");
+        panel->type = engine::Image::Type::Sliced;
+    }
+    dialog.SetActive(false);
+    app.Service<engine::SpritePreload>().RequestSliced(dialog.Weak());
+    const int moving = app.AddFrameHook(engine::App::FramePhase::Late, [&] { app.MarkChanged(); });
+    for (int i = 0; i < 3; ++i) {
+        app.StepFrames(1);
+        renderer.Render();
+    }
+    EXPECT_EQ(renderer.slicedPicturesBuilt(), 0u) << "a frame that moved built a picture ahead";
+    EXPECT_TRUE(renderer.stillWorkPending());
+    app.RemoveFrameHook(moving);
+    for (std::size_t still = 1; still <= 2; ++still) {
+        app.StepFrames(1);
+        renderer.Render();
+        EXPECT_EQ(renderer.slicedPicturesBuilt(), still) << "one picture a still frame";
+    }
+    app.StepFrames(1);
+    renderer.Render();
+    EXPECT_FALSE(renderer.stillWorkPending());
 }
 
 }  // namespace

@@ -126,13 +126,12 @@ void Renderer::Render() {
     drawItems(first == 0 ? hidden_ : hiddenUnder_, first, drawItems_.size());
     SDL_RenderSetClipRect(renderer_, nullptr);
     FinishNotingWords(first > 0);
-    if (!MakePageWhileStill()) TurnAheadAfterFrame();
+    WorkAheadAfterFrame();
 }
 
-// A decoded page's texture takes most of a frame to make: on a frame where nothing moves it is that
-// frame's only work ahead.
+// A decoded page's texture takes most of a frame to make (megabytes of new memory touched).
 bool Renderer::MakePageWhileStill() {
-    return app_.IdleFor() > 0 && textures_.MakeOneKept();
+    return textures_.MakeOneKept();
 }
 
 bool Renderer::Shows(const DrawOrder::Entry& item, const Rect& screen, std::optional<Rect>& clip) const {
@@ -157,34 +156,51 @@ void Renderer::DrawItem(const DrawOrder::Entry& item, const Rect& screen) {
         DrawParticles(*particles);
 }
 
-// One piece of work a frame for what a screen is about to show: an atlas page first, then one stretched
-// picture of a hidden subtree. Neither draws: the picture goes into the cache the drawing then copies from.
+// At the start of every frame, the next atlas page a screen is about to show goes to a worker to be
+// decoded; that costs the frame next to nothing.
 void Renderer::PrepareAhead() {
     auto& preload = app_.Service<SpritePreload>();
-    if (auto ahead = preload.Take()) {
-        DecodePageAhead(ahead->atlas, ahead->name);
+    if (auto ahead = preload.Take()) DecodePageAhead(ahead->atlas, ahead->name);
+}
+
+// After a frame where nothing moves, one piece of the work that readies what is to come: the next
+// stretched picture of a hidden dialog, else a decoded page's texture, else a step of the turned
+// screen's pictures. Each can take most of a frame, so a frame that moves does none of them (it only
+// notes that the turned screen changed), and a still one does one.
+void Renderer::WorkAheadAfterFrame() {
+    if (app_.IdleFor() <= 0) {
+        TurnAheadAfterFrame();
         return;
     }
+    if (!BuildSlicedAhead() && !MakePageWhileStill()) TurnAheadAfterFrame();
+}
+
+// One stretched picture of a hidden subtree into the cache, drawing nothing; false when there was none
+// to build.
+bool Renderer::BuildSlicedAhead() {
+    auto& preload = app_.Service<SpritePreload>();
     if (!scaledSprites_) {
         while (preload.TakeSliced()) {
         }  // nothing is cached on a renderer that scales as it draws
-        return;
+        return false;
     }
-    if (slicedAhead_.empty()) {
-        slicedBuilt_.clear();
-        const auto root = preload.TakeSliced();
-        if (!root) return;
-        if (const Node* node = root->Get()) CollectSliced(*node);
-    }
-    while (!slicedAhead_.empty()) {
-        const WeakRef<Image> next = slicedAhead_.front();
-        slicedAhead_.pop_front();
-        if (const Image* image = next.Get(); image && BuildSliced(*image)) return;
+    while (true) {
+        if (slicedAhead_.empty()) {
+            slicedBuilt_.clear();
+            const auto root = preload.TakeSliced();
+            if (!root) return false;
+            if (const Node* node = root->Get()) CollectSliced(*node);
+        }
+        while (!slicedAhead_.empty()) {
+            const WeakRef<Image> next = slicedAhead_.front();
+            slicedAhead_.pop_front();
+            if (const Image* image = next.Get(); image && BuildSliced(*image)) return true;
+        }
     }
 }
 
 // Decoding a page takes longer than a frame for the larger ones (the ad creatives), so it runs on a worker;
-// the texture is made on the main thread on a still frame after it is done (see WorkWhileStill). A draw
+// the texture is made on the main thread on a still frame after it is done (see WorkAheadAfterFrame). A draw
 // that needs the page before it is decoded loads it as it always did, and the worker's picture is dropped.
 void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& name) {
     if (atlasName == RuntimeSprites::kAtlas) return;  // decoded on a worker already

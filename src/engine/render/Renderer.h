@@ -96,8 +96,8 @@ class Renderer {
     [[nodiscard]] bool turnAheadPending() const {
         return scaledSprites_ && prepareTurnAhead && turnAhead_.pending;
     }
-    // Whether still frames have work ahead: the turn's pictures, or decoded atlas pages to make textures of.
-    [[nodiscard]] bool stillWorkPending() const { return turnAheadPending() || textures_.hasKept(); }
+    // Whether still frames have work ahead: a hidden dialog's pictures, decoded pages, the turn's pictures.
+    [[nodiscard]] bool stillWorkPending() const;
     bool prepareTurnAhead = true;  // off: a turn scales each of its pictures when it first shows
 
     // ---- what an opaque panel hides
@@ -153,6 +153,8 @@ class Renderer {
     void FindHidden(std::size_t underlayEnd);
     [[nodiscard]] std::optional<Rect> OpaqueRect(const Image& image) const;
     bool MakePageWhileStill();
+    void WorkAheadAfterFrame();
+    bool BuildSlicedAhead();
     void RehearseTurn();
     // ---- redrawing where only words changed
     [[nodiscard]] SDL_Color ClearSdl() const;

@@ -36,7 +36,7 @@ std::optional<SDL_Rect> Renderer::RenderChanged() {
     }
     const std::optional<SDL_Rect> area = AreaOfNewWords();
     if (!area) {
-        if (!MakePageWhileStill()) TurnAheadAfterFrame();
+        WorkAheadAfterFrame();
         return SDL_Rect{0, 0, 0, 0};
     }
     DrawArea(*area);
@@ -52,7 +52,7 @@ std::optional<SDL_Rect> Renderer::RenderChanged() {
             shown.footprint = drawn == words_.drawn.end() ? std::nullopt : std::optional<SDL_Rect>(drawn->second);
         }
     words_.drawn.clear();
-    if (!MakePageWhileStill()) TurnAheadAfterFrame();
+    WorkAheadAfterFrame();
     return area;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/Node.h"
+#include "engine/render/SpritePreload.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -77,8 +78,13 @@ void Renderer::TurnAheadAfterFrame() {
     }
 }
 
+bool Renderer::stillWorkPending() const {
+    return turnAheadPending() || textures_.hasKept() || !slicedAhead_.empty() ||
+           (scaledSprites_ && app_.Service<SpritePreload>().hasSliced());
+}
+
 bool Renderer::PrepareWhileIdle() {
-    if (!MakePageWhileStill() && turnAheadPending() && app_.IdleFor() > 0) RehearseTurn();
+    if (app_.IdleFor() > 0 && !BuildSlicedAhead() && !MakePageWhileStill() && turnAheadPending()) RehearseTurn();
     return stillWorkPending();
 }
 

@@ -6,7 +6,7 @@
 // It can also ask for the stretched pictures of a hidden subtree (its nine-sliced panels): on the
 // software renderer each is scaled into the renderer's cache at its on-screen size the first time it
 // shows, which for a full-screen panel takes longer than a frame. The renderer builds them ahead, one
-// picture a frame once the pages are loaded, without drawing anything.
+// picture on each frame where nothing moves, without drawing anything.
 
 #include <deque>
 #include <optional>
@@ -40,6 +40,7 @@ class SpritePreload {
 
     // The sliced pictures of `root` and everything under it, active or not.
     void RequestSliced(WeakRef<Node> root) { slicedRoots_.push_back(std::move(root)); }
+    [[nodiscard]] bool hasSliced() const { return !slicedRoots_.empty(); }
     std::optional<WeakRef<Node>> TakeSliced() {
         if (slicedRoots_.empty()) return std::nullopt;
         WeakRef<Node> next = std::move(slicedRoots_.front());
