@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/PixelMemory.h"
 #include "flow/WinnableCheck.h"
 
 namespace {
@@ -89,6 +90,7 @@ int PlayScriptInWindow(app::GameWindow& window, engine::App& app, const app::Gam
 
 int main(int argc, char** argv) {
     const auto launch = app::FrameStats::Clock::now();
+    engine::PixelMemory::Install();  // before anything of SDL allocates
     std::string error;
     auto cl = app::CommandLine::Parse(argc, argv, error);
     if (!cl) {

@@ -87,9 +87,9 @@ TEST(PagesAhead, BecomeTexturesOnAStillFrameOrWhenADrawNeedsThemFirst) {
     }
 }
 
-// A hidden dialog's stretched pictures are built ahead one per frame where nothing moves: a full-screen
-// panel costs about a frame, which a frame that moves (a fade, a card in flight) has no room for.
-TEST(PicturesAhead, AreBuiltOnePerStillFrameAndNoneWhileThingsMove) {
+// A hidden dialog's stretched pictures are built ahead one a frame, but none while a fade runs: a
+// full-screen panel costs about a frame, which a screen fading in has no room for beside its blending.
+TEST(PicturesAhead, AreBuiltOneAFrameAndNoneWhileAFadeRuns) {
     testing_support::TempDir dir;
     testing_support::WriteRenderFixture(dir.path());
     engine::AppOptions options;
@@ -103,6 +103,8 @@ TEST(PicturesAhead, AreBuiltOnePerStillFrameAndNoneWhileThingsMove) {
     renderer.prepareTurnAhead = false;  // only the pictures are work ahead here
     engine::Node& canvas = app.CreateNode("Canvas");
     canvas.AddComponent<engine::Canvas>();
+    auto* fading = testing_support::Box(canvas, "fading", {0, 0, 60, 40}).AddComponent<engine::Image>("F", "frame");
+    fading->type = engine::Image::Type::Sliced;
     engine::Node& dialog = canvas.CreateChild("Dialog");
     for (int i = 0; i < 2; ++i) {
         auto* panel = testing_support::Box(dialog, "panel", {10.f + 5 * float(i), 10, 150.f + 10 * float(i), 80})
@@ -111,21 +113,30 @@ TEST(PicturesAhead, AreBuiltOnePerStillFrameAndNoneWhileThingsMove) {
     }
     dialog.SetActive(false);
     app.Service<engine::SpritePreload>().RequestSliced(dialog.Weak());
-    const int moving = app.AddFrameHook(engine::App::FramePhase::Late, [&] { app.MarkChanged(); });
+    float alpha = 0.2f;
+    const int fade = app.AddFrameHook(engine::App::FramePhase::Late, [&] {
+        alpha += 0.05f;
+        fading->SetColor({1, 1, 1, alpha});
+    });
+    // Its first frame is the one a fade cannot be told from: it may build one.
+    app.StepFrames(1);
+    renderer.Render();
+    const std::size_t fadeStarted = renderer.slicedPicturesBuilt();
     for (int i = 0; i < 3; ++i) {
         app.StepFrames(1);
         renderer.Render();
     }
-    EXPECT_EQ(renderer.slicedPicturesBuilt(), 0u) << "a frame that moved built a picture ahead";
+    const std::size_t fadeOnly = renderer.slicedPicturesBuilt();
+    EXPECT_EQ(fadeOnly, fadeStarted) << "a frame of the fade built a picture ahead";
     EXPECT_TRUE(renderer.stillWorkPending());
-    app.RemoveFrameHook(moving);
-    for (std::size_t still = 1; still <= 2; ++still) {
+    app.RemoveFrameHook(fade);
+    for (int i = 0; i < 3 && renderer.stillWorkPending(); ++i) {
+        const std::size_t before = renderer.slicedPicturesBuilt();
         app.StepFrames(1);
         renderer.Render();
-        EXPECT_EQ(renderer.slicedPicturesBuilt(), still) << "one picture a still frame";
+        EXPECT_EQ(renderer.slicedPicturesBuilt(), before + 1) << "one picture a frame";
     }
-    app.StepFrames(1);
-    renderer.Render();
+    EXPECT_EQ(renderer.slicedPicturesBuilt(), 3u) << "the fading picture and the dialog's two";
     EXPECT_FALSE(renderer.stillWorkPending());
 }
 

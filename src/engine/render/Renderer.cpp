@@ -11,6 +11,7 @@
 #include "engine/WorkerTasks.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PixelMemory.h"
 #include "engine/render/RuntimeSprites.h"
 #include "engine/render/SpritePreload.h"
 #include "engine/render/UnderlayCache.h"
@@ -156,23 +157,48 @@ void Renderer::DrawItem(const DrawOrder::Entry& item, const Rect& screen) {
         DrawParticles(*particles);
 }
 
-// At the start of every frame, the next atlas page a screen is about to show goes to a worker to be
-// decoded; that costs the frame next to nothing.
+// At the start of a frame, one piece of work for what a screen is about to show: the next atlas page goes
+// to a worker to be decoded (next to nothing for the frame), or the next stretched picture of a hidden
+// dialog is built. The loading screen's frames build most of them. A fade in motion (the game screen
+// coming in) has no room for a picture beside its blending, so while one runs they wait for still
+// frames.
 void Renderer::PrepareAhead() {
+    builtAhead_ = false;
     auto& preload = app_.Service<SpritePreload>();
-    if (auto ahead = preload.Take()) DecodePageAhead(ahead->atlas, ahead->name);
+    if (auto ahead = preload.Take()) {
+        DecodePageAhead(ahead->atlas, ahead->name);
+        return;
+    }
+    const std::size_t fades = scaledSprites_ ? scaledSprites_->fadesBlended() : 0;
+    const bool fading = fades != fadesBefore_;
+    fadesBefore_ = fades;
+    if (!fading) builtAhead_ = BuildSlicedAhead();
 }
 
-// After a frame where nothing moves, one piece of the work that readies what is to come: the next
-// stretched picture of a hidden dialog, else a decoded page's texture, else a step of the turned
-// screen's pictures. Each can take most of a frame, so a frame that moves does none of them (it only
-// notes that the turned screen changed), and a still one does one.
+// After a frame where nothing moves, one piece of the work that readies what is to come, unless the
+// frame built a picture ahead already: a step of the turned screen's pictures, a decoded page's texture,
+// a hidden dialog's picture. Each can take most of a frame, so a frame that moves does none of them (it
+// only notes that the turned screen changed).
 void Renderer::WorkAheadAfterFrame() {
     if (app_.IdleFor() <= 0) {
         TurnAheadAfterFrame();
         return;
     }
-    if (!BuildSlicedAhead() && !MakePageWhileStill()) TurnAheadAfterFrame();
+    if (!builtAhead_) WorkAheadWhileStill();
+}
+
+// The turn's pictures take turns with the rest, so that neither waits for the other to finish: the
+// loading screen's still frames then build the turned background as they always did.
+bool Renderer::WorkAheadWhileStill() {
+    turnGoesFirst_ = !turnGoesFirst_;
+    if (turnGoesFirst_ && turnAheadPending()) {
+        RehearseTurn();
+        return true;
+    }
+    if (BuildSlicedAhead() || MakePageWhileStill()) return true;
+    if (!turnAheadPending()) return false;
+    RehearseTurn();
+    return true;
 }
 
 // One stretched picture of a hidden subtree into the cache, drawing nothing; false when there was none
@@ -210,12 +236,18 @@ void Renderer::DecodePageAhead(const std::string& atlasName, const std::string& 
     const std::filesystem::path page = it->second.page;
     if (textures_.Has(page) || !pagesDecoding_.insert(page.string()).second) return;
     auto decoded = std::make_shared<std::unique_ptr<SDL_Surface, SurfaceDeleter>>();
-    app_.Service<WorkerTasks>().Run([decoded, page] { decoded->reset(IMG_Load(page.c_str())); },
-                                    [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
-                                        if (alive.expired()) return;
-                                        pagesDecoding_.erase(page.string());
-                                        textures_.Keep(page, std::move(*decoded));
-                                    });
+    app_.Service<WorkerTasks>().Run(
+        [decoded, page] {
+            decoded->reset(IMG_Load(page.c_str()));
+            // The memory its texture will take, touched here rather than by the main thread.
+            if (const SDL_Surface* surface = decoded->get())
+                PixelMemory::TouchAhead(std::size_t(surface->h) * std::size_t(surface->w) * 4);
+        },
+        [this, alive = std::weak_ptr<bool>(alive_), decoded, page] {
+            if (alive.expired()) return;
+            pagesDecoding_.erase(page.string());
+            textures_.Keep(page, std::move(*decoded));
+        });
 }
 
 void Renderer::CollectSliced(const Node& root) {

@@ -154,6 +154,7 @@ class Renderer {
     [[nodiscard]] std::optional<Rect> OpaqueRect(const Image& image) const;
     bool MakePageWhileStill();
     void WorkAheadAfterFrame();
+    bool WorkAheadWhileStill();
     bool BuildSlicedAhead();
     void RehearseTurn();
     // ---- redrawing where only words changed
@@ -205,6 +206,9 @@ class Renderer {
     std::vector<char> hidden_, hiddenUnder_;
     std::vector<Rect> covers_, coversUnder_;
     std::size_t hiddenLastFrame_ = 0;
+    bool turnGoesFirst_ = false;  // which of the still frames' work ahead comes first, in turns
+    bool builtAhead_ = false;        // this frame built a hidden dialog's picture ahead
+    std::size_t fadesBefore_ = 0;    // faded copies blended by the end of the last frame
     struct TurnAhead {
         bool pending = true;             // something changed since the last rehearsal that finished
         SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it

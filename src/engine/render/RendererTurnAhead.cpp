@@ -84,7 +84,7 @@ bool Renderer::stillWorkPending() const {
 }
 
 bool Renderer::PrepareWhileIdle() {
-    if (app_.IdleFor() > 0 && !BuildSlicedAhead() && !MakePageWhileStill() && turnAheadPending()) RehearseTurn();
+    if (app_.IdleFor() > 0) WorkAheadWhileStill();
     return stillWorkPending();
 }
 
