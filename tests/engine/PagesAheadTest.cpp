@@ -103,12 +103,14 @@ TEST(PicturesAhead, AreBuiltOneAFrameAndNoneWhileAFadeRuns) {
     renderer.prepareTurnAhead = false;  // only the pictures are work ahead here
     engine::Node& canvas = app.CreateNode("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    auto* fading = testing_support::Box(canvas, "fading", {0, 0, 60, 40}).AddComponent<engine::Image>("F", "frame");
+    auto* fading =
+        testing_support::Box(canvas, "fading", {0, 0, 60, 40}).AddComponent<engine::Image>("F", "frame");
     fading->type = engine::Image::Type::Sliced;
     engine::Node& dialog = canvas.CreateChild("Dialog");
     for (int i = 0; i < 2; ++i) {
-        auto* panel = testing_support::Box(dialog, "panel", {10.f + 5 * float(i), 10, 150.f + 10 * float(i), 80})
-                          .AddComponent<engine::Image>("F", "frame");
+        auto* panel =
+            testing_support::Box(dialog, "panel", {10.f + 5 * float(i), 10, 150.f + 10 * float(i), 80})
+                .AddComponent<engine::Image>("F", "frame");
         panel->type = engine::Image::Type::Sliced;
     }
     dialog.SetActive(false);

@@ -266,7 +266,8 @@ TEST(ScaledSpriteCache, BlendedFillsLeaveWhatSDLsOwnFillLeaves) {
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         for (int y = 0; y < 80; y += 4)
             for (int x = 0; x < 120; x += 4) {
-                SDL_SetRenderDrawColor(r, Uint8(x * 2), Uint8(y * 3), Uint8((x + y) % 256), Uint8(255 - x - y));
+                SDL_SetRenderDrawColor(r, Uint8(x * 2), Uint8(y * 3), Uint8((x + y) % 256),
+                                       Uint8(255 - x - y));
                 const SDL_Rect cell{x, y, 4, 4};
                 SDL_RenderFillRect(r, &cell);
             }
@@ -321,9 +322,9 @@ TEST(ScaledSpriteCache, BlendedFillsLeaveWhatSDLsOwnFillLeaves) {
                     std::size_t differing = 0;
                     for (std::size_t i = 0; i < blendedHere.size(); ++i)
                         differing += blendedHere[i] != blendedBySdl[i] ? 1 : 0;
-                    EXPECT_EQ(differing, 0u) << SDL_GetPixelFormatName(format) << ", " << place.name << ", colour "
-                                             << int(colour.r) << "/" << int(colour.g) << "/" << int(colour.b)
-                                             << ", alpha " << int(alpha);
+                    EXPECT_EQ(differing, 0u) << SDL_GetPixelFormatName(format) << ", " << place.name
+                                             << ", colour " << int(colour.r) << "/" << int(colour.g) << "/"
+                                             << int(colour.b) << ", alpha " << int(alpha);
                 }
         SDL_SetRenderTarget(r, nullptr);
         SDL_DestroyTexture(screen);
@@ -548,12 +549,13 @@ TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnF
         EXPECT_TRUE(shown == ReadTexture(r, drawn)) << c.name;
 
         const auto sprite = StretchedByTheRenderer(r, plainSource, part, part.w, part.h);
-        const SDL_Rect core = ScaledSpriteCache::SlicedCore(ScaledSpriteCache::OpaqueCore(sprite.data(), part.w, part.h),
-                                                            part.w, part.h, c.w, c.h, c.slices);
+        const SDL_Rect core = ScaledSpriteCache::SlicedCore(
+            ScaledSpriteCache::OpaqueCore(sprite.data(), part.w, part.h), part.w, part.h, c.w, c.h, c.slices);
         int translucent = 0;
         for (int y = core.y; y < core.y + core.h; ++y)
             for (int x = core.x; x < core.x + core.w; ++x)
-                translucent += (shown[std::size_t(y) * std::size_t(c.w) + std::size_t(x)] >> 24) != 0xFF ? 1 : 0;
+                translucent +=
+                    (shown[std::size_t(y) * std::size_t(c.w) + std::size_t(x)] >> 24) != 0xFF ? 1 : 0;
         EXPECT_EQ(translucent, 0) << c.name;
         const SDL_Rect best = ScaledSpriteCache::OpaqueCore(shown.data(), c.w, c.h);
         EXPECT_GE(core.w, best.w - 8) << c.name;

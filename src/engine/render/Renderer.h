@@ -206,9 +206,9 @@ class Renderer {
     std::vector<char> hidden_, hiddenUnder_;
     std::vector<Rect> covers_, coversUnder_;
     std::size_t hiddenLastFrame_ = 0;
-    bool turnGoesFirst_ = false;  // which of the still frames' work ahead comes first, in turns
-    bool builtAhead_ = false;        // this frame built a hidden dialog's picture ahead
-    std::size_t fadesBefore_ = 0;    // faded copies blended by the end of the last frame
+    bool turnGoesFirst_ = false;   // which of the still frames' work ahead comes first, in turns
+    bool builtAhead_ = false;      // this frame built a hidden dialog's picture ahead
+    std::size_t fadesBefore_ = 0;  // faded copies blended by the end of the last frame
     struct TurnAhead {
         bool pending = true;             // something changed since the last rehearsal that finished
         SDL_Texture* nowhere = nullptr;  // one pixel: what a rehearsal draws lands off it
@@ -226,13 +226,13 @@ class Renderer {
             std::string words;
             std::optional<SDL_Rect> footprint;  // where its last drawing landed, in target pixels
         };
-        std::vector<Shown> shown;  // every text of the last frame's drawing order
+        std::vector<Shown> shown;                         // every text of the last frame's drawing order
         std::unordered_map<const Text*, SDL_Rect> drawn;  // while noting: what each text covered
         bool noting = false;
         bool valid = false;      // a whole frame has been noted
         bool underlaid = false;  // it was drawn over the picture under a pop-up
         std::uint64_t changesAt = 0;
-        int width = 0, height = 0;  // of the target then
+        int width = 0, height = 0;     // of the target then
         std::optional<SDL_Rect> area;  // while drawing an area: every clip is cut to it
     } words_;
     std::vector<SDL_Vertex> vertices_;

@@ -85,7 +85,8 @@ std::optional<Uint32> OneColour(const std::vector<Uint32>& pixels, int w, const 
     const Uint32 first = pixels[std::size_t(r.y) * std::size_t(w) + std::size_t(r.x)];
     for (int y = r.y; y < r.y + r.h; ++y) {
         const Uint32* row = pixels.data() + std::size_t(y) * std::size_t(w);
-        if (!std::all_of(row + r.x, row + r.x + r.w, [first](Uint32 p) { return p == first; })) return std::nullopt;
+        if (!std::all_of(row + r.x, row + r.x + r.w, [first](Uint32 p) { return p == first; }))
+            return std::nullopt;
     }
     return first;
 }
@@ -654,7 +655,8 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
         const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
         SDL_RenderCopy(renderer_, source, &src, nullptr);
         SDL_SetTextureBlendMode(source, mode);
-        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), key.sw * 4) == 0;
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                    key.sw * 4) == 0;
     }
     {
         const DrawingInto into(renderer_, scaled);
@@ -669,8 +671,9 @@ bool ScaledSpriteCache::PaintStretched(SDL_Texture* scaled, const Key& key, SDL_
     if (read) {
         const SDL_Rect core = OpaqueCore(pixels.data(), key.sw, key.sh);
         const auto [sl, sr, st, sb, l, r, t, b] = key.slices;
-        paintedCores_[scaled] = sliced ? SlicedCore(core, key.sw, key.sh, key.w, key.h, {sl, sr, st, sb, l, r, t, b})
-                                       : StretchedCore(core, key.sw, key.sh, key.w, key.h);
+        paintedCores_[scaled] =
+            sliced ? SlicedCore(core, key.sw, key.sh, key.w, key.h, {sl, sr, st, sb, l, r, t, b})
+                   : StretchedCore(core, key.sw, key.sh, key.w, key.h);
     }
     return true;
 }
