@@ -495,7 +495,17 @@ SDL_Surface* PanelSprite() {
     return s;
 }
 
-// Nine-sliced, a soft sprite and a panel whose middle is one colour (filled, not stretched) give the very
+// The same panel shaded from top to bottom: each row of its middle has one colour.
+SDL_Surface* ShadedPanelSprite() {
+    SDL_Surface* s = PanelSprite();
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 3; y < s->h - 3; ++y)
+        for (int x = 3; x < s->w - 3; ++x) px[y * (s->pitch / 4) + x] = Argb(255, 250 - 3 * y, 248 - y, 240);
+    return s;
+}
+
+// Nine-sliced, a soft sprite and a panel whose middle is one colour (filled, not stretched) or one colour a
+// row (a column stretched, then filled across) give the very
 // pixels of their nine parts stretched from the page one by one; the opaque core worked out from the
 // sprite's own pixels holds no translucent pixel of the picture, and falls short of the one read back
 // from it by little.
@@ -513,6 +523,9 @@ TEST(ScaledSpriteCache, ANineSlicedPanelEnlargedIsTheSamePictureAsItsPartsDrawnF
         {"a panel, corners doubled", PanelSprite, 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
         {"a panel, corners halved", PanelSprite, 90, 70, {10, 12, 8, 9, 5, 6, 4, 4}},
         {"a panel, screen-sized", PanelSprite, 720, 1280, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"a shaded panel, corners doubled", ShadedPanelSprite, 157, 131, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"a shaded panel, screen-sized", ShadedPanelSprite, 684, 1208, {10, 12, 8, 9, 20, 24, 16, 18}},
+        {"a shaded panel, squeezed", ShadedPanelSprite, 70, 40, {10, 12, 8, 9, 10, 12, 8, 9}},
     };
     const SDL_Rect part{8, 6, 64, 48};
     for (const Case& c : cases) {

@@ -91,7 +91,50 @@ std::optional<Uint32> OneColour(const std::vector<Uint32>& pixels, int w, const 
     return first;
 }
 
+// Whether every row of part `r` has one colour of its own (a panel's gradient from top to bottom).
+bool RowsOfOneColour(const std::vector<Uint32>& pixels, int w, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint32* row = pixels.data() + std::size_t(y) * std::size_t(w);
+        if (!std::all_of(row + r.x, row + r.x + r.w, [first = row[r.x]](Uint32 p) { return p == first; }))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// Part `from` of `source`, whose rows each have one colour, stretched onto `to`: one column of it
+// stretched to the height, and each row of the result filled across. Stretching mixes equal pixels of a
+// row into that very colour, so this is the same picture for a fraction of the work.
+bool ScaledSpriteCache::FillRowsStretched(SDL_Texture* source, const SDL_Rect& from, const SDL_Rect& to) {
+    SDL_Texture* column =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, to.h);
+    if (!column) return false;
+    std::vector<Uint32> rows(std::size_t(to.h));
+    bool read = false;
+    {
+        const DrawingInto into(renderer_, column);
+        const SDL_Rect one{from.x, from.y, 1, from.h};
+        SDL_RenderCopy(renderer_, source, &one, nullptr);
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, rows.data(), 4) == 0;
+    }
+    SDL_DestroyTexture(column);
+    if (!read) return false;
+    SDL_BlendMode mode{};
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (int y = 0; y < to.h;) {
+        int end = y + 1;
+        while (end < to.h && rows[std::size_t(end)] == rows[std::size_t(y)]) ++end;
+        const Uint32 c = rows[std::size_t(y)];
+        SDL_SetRenderDrawColor(renderer_, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24));
+        const SDL_Rect band{to.x, to.y + y, to.w, end - y};
+        SDL_RenderFillRect(renderer_, &band);
+        y = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    return true;
+}
 
 // The nine parts of `src` of `source` onto the whole target, as `key` slices them. With the source's
 // pixels at hand (ARGB, src.w wide), a part of one colour is filled: a stretch of one colour is that
@@ -119,6 +162,9 @@ void ScaledSpriteCache::DrawSlices(SDL_Texture* source, const SDL_Rect& src, con
                 SDL_SetRenderDrawBlendMode(renderer_, mode);
                 continue;
             }
+            if (pixels && to.w > 1 && RowsOfOneColour(*pixels, src.w, own) &&
+                FillRowsStretched(source, from, to))
+                continue;
             SDL_RenderCopy(renderer_, source, &from, &to);
         }
 }

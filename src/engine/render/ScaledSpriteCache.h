@@ -141,6 +141,7 @@ class ScaledSpriteCache {
                const std::function<void()>& draw);
     [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
     [[nodiscard]] static bool IsSliced(const Key& key);
+    bool FillRowsStretched(SDL_Texture* source, const SDL_Rect& from, const SDL_Rect& to);
     void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key,
                     const std::vector<Uint32>* pixels = nullptr);
     bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
