@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -409,6 +410,16 @@ bool ScaledSpriteCache::BlendFill(const SDL_Rect& dst, SDL_Color colour) {
     if (rehearsal_) return true;  // a rehearsal draws nothing
     const SDL_Rect shown = VisiblePart(dst);
     if (shown.w <= 0 || shown.h <= 0) return true;  // off the target or clipped away: nothing changes
+    if (!BlendOnTarget(shown, [&](Uint32* row, int) { BlendFillRow(row, std::size_t(shown.w), colour); }))
+        return false;
+    ++fillsBlended_;
+    return true;
+}
+
+// The target's pixels in `shown` read into the scratch picture, blended there row by row, and put back
+// with one unblended copy; false (nothing drawn) when the target cannot be read back.
+bool ScaledSpriteCache::BlendOnTarget(const SDL_Rect& shown,
+                                      const std::function<void(Uint32* row, int y)>& blend) {
     const Uint32 blending = BlendingFormat();
     SDL_Texture* scratch = Scratch(blending, shown.w, shown.h);
     if (!scratch) return false;
@@ -419,12 +430,10 @@ bool ScaledSpriteCache::BlendFill(const SDL_Rect& dst, SDL_Color colour) {
     const bool read = SDL_RenderReadPixels(renderer_, &shown, blending, pixels, pitch) == 0;
     if (read)
         for (int y = 0; y < shown.h; ++y)
-            BlendFillRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch),
-                         std::size_t(shown.w), colour);
+            blend(reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch), y);
     SDL_UnlockTexture(scratch);
     if (!read) return false;
     SDL_RenderCopy(renderer_, scratch, &part, &shown);
-    ++fillsBlended_;
     return true;
 }
 
@@ -448,22 +457,11 @@ bool ScaledSpriteCache::BlendFadedCopy(SDL_Texture* texture, const SDL_Rect& dst
                                  shown.w * 4) != 0)
             return false;
     }
-    const Uint32 blending = BlendingFormat();
-    SDL_Texture* scratch = Scratch(blending, shown.w, shown.h);
-    if (!scratch) return false;
-    const SDL_Rect part{0, 0, shown.w, shown.h};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(scratch, &part, &pixels, &pitch) != 0) return false;
-    const bool read = SDL_RenderReadPixels(renderer_, &shown, blending, pixels, pitch) == 0;
-    if (read)
-        for (int y = 0; y < shown.h; ++y)
-            BlendFaded(fadeSource_.data() + std::size_t(y) * std::size_t(shown.w),
-                       reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + std::ptrdiff_t(y) * pitch),
-                       std::size_t(shown.w), alpha);
-    SDL_UnlockTexture(scratch);
-    if (!read) return false;
-    SDL_RenderCopy(renderer_, scratch, &part, &shown);
+    const bool blended = BlendOnTarget(shown, [&](Uint32* row, int y) {
+        BlendFaded(fadeSource_.data() + std::size_t(y) * std::size_t(shown.w), row, std::size_t(shown.w),
+                   alpha);
+    });
+    if (!blended) return false;
     ++fadesBlended_;
     return true;
 }

@@ -142,6 +142,7 @@ class ScaledSpriteCache {
     [[nodiscard]] static bool IsUntintedEnlargement(const Key& key, SDL_Color tint);
     [[nodiscard]] static bool IsSliced(const Key& key);
     bool FillRowsStretched(SDL_Texture* source, const SDL_Rect& from, const SDL_Rect& to);
+    bool BlendOnTarget(const SDL_Rect& shown, const std::function<void(Uint32* row, int y)>& blend);
     void DrawSlices(SDL_Texture* source, const SDL_Rect& src, const Key& key,
                     const std::vector<Uint32>* pixels = nullptr);
     bool PaintStretched(SDL_Texture* scaled, const Key& key, SDL_Texture* source);
