@@ -20,18 +20,30 @@ struct Block {
     std::size_t size;
 };
 
-std::mutex gMutex;
-std::deque<Block> gWaiting;  // guarded by gMutex
+// Blocks touched and not asked for yet; those still waiting when the program ends are freed with it.
+struct Waiting {
+    std::mutex mutex;
+    std::deque<Block> blocks;  // guarded by mutex
+    ~Waiting() {
+        const std::lock_guard lock(mutex);
+        closed = true;
+        for (const Block& b : blocks) std::free(b.memory);
+        blocks.clear();
+    }
+    bool closed = false;  // guarded by mutex
+};
+Waiting gWaiting;
 std::atomic<bool> gInstalled{false};
 std::atomic<std::size_t> gHandedOut{0};
 
 void* TakeTouched(std::size_t n) {
     if (n < PixelMemory::kLarge) return nullptr;
-    const std::lock_guard lock(gMutex);
-    for (auto it = gWaiting.begin(); it != gWaiting.end(); ++it)
+    const std::lock_guard lock(gWaiting.mutex);
+    if (gWaiting.closed) return nullptr;
+    for (auto it = gWaiting.blocks.begin(); it != gWaiting.blocks.end(); ++it)
         if (it->size >= n && it->size - n <= kSlack) {
             void* memory = it->memory;
-            gWaiting.erase(it);
+            gWaiting.blocks.erase(it);
             ++gHandedOut;
             return memory;
         }
@@ -76,11 +88,15 @@ void PixelMemory::TouchAhead(std::size_t bytes) {
     std::memset(memory, 0, size);  // the page faults happen here, on this thread
     std::deque<Block> dropped;
     {
-        const std::lock_guard lock(gMutex);
-        gWaiting.push_back({memory, size});
-        while (gWaiting.size() > kMostWaiting) {
-            dropped.push_back(gWaiting.front());
-            gWaiting.pop_front();
+        const std::lock_guard lock(gWaiting.mutex);
+        if (gWaiting.closed) {
+            std::free(memory);
+            return;
+        }
+        gWaiting.blocks.push_back({memory, size});
+        while (gWaiting.blocks.size() > kMostWaiting) {
+            dropped.push_back(gWaiting.blocks.front());
+            gWaiting.blocks.pop_front();
         }
     }
     for (const Block& b : dropped) std::free(b.memory);
