@@ -72,26 +72,30 @@ void Renderer::FindHidden(std::size_t underlayEnd) {
 // The part of the screen an image paints opaque for sure, a pixel in from each edge so that the rounding
 // of where it lands never uncovers what it hides; none for an image that may let anything through.
 std::optional<Rect> Renderer::OpaqueRect(const Image& image) const {
-    if (image.type == Image::Type::Filled || image.type == Image::Type::Tiled || image.preserveAspect)
+    if (image.type == Image::Type::Filled || image.type == Image::Type::Tiled || image.preserveAspect ||
+        image.color().a < 1)
         return std::nullopt;
-    if (image.color().a < 1 || image.EffectiveAlpha() < 1) return std::nullopt;
+    // What the sprite lets through first: it rules out most images (the cards) before the walks up the
+    // tree that the alpha and the place take.
+    const SpriteFrame* frame = nullptr;
+    bool inset = false;
+    if (image.hasSprite()) {
+        frame = LoadedSprite(image.atlas(), image.sprite());
+        if (!frame) return std::nullopt;  // not drawn yet: its pixels are not known
+        const bool borders = frame->left + frame->right + frame->top + frame->bottom > 0;
+        if (!frame->plain && (!frame->opaqueCentre || (borders && image.type != Image::Type::Sliced)))
+            return std::nullopt;
+        inset = !frame->plain && borders;  // opaque inside its borders only
+    } else if (!image.solidColor) {
+        return std::nullopt;
+    }
+    if (image.EffectiveAlpha() < 1) return std::nullopt;
     const Affine2 m = image.node().LocalToWorldMatrix();
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return std::nullopt;
     Rect r = image.node().WorldRect();
-    if (image.hasSprite()) {
-        const SpriteFrame* frame = LoadedSprite(image.atlas(), image.sprite());
-        if (!frame) return std::nullopt;  // not drawn yet: its pixels are not known
-        const bool borders = frame->left + frame->right + frame->top + frame->bottom > 0;
-        if (frame->plain) {
-            // opaque to its edges
-        } else if (!frame->opaqueCentre || (borders && image.type != Image::Type::Sliced)) {
-            return std::nullopt;
-        } else if (borders) {
-            const SlicedBorders k = BordersOf(image, *frame);
-            r = {r.x + k.l * m.a, r.y + k.b * m.d, r.width - (k.l + k.r) * m.a, r.height - (k.t + k.b) * m.d};
-        }
-    } else if (!image.solidColor) {
-        return std::nullopt;
+    if (inset) {
+        const SlicedBorders k = BordersOf(image, *frame);
+        r = {r.x + k.l * m.a, r.y + k.b * m.d, r.width - (k.l + k.r) * m.a, r.height - (k.t + k.b) * m.d};
     }
     if (const auto clip = RectMask2D::ClipRect(image.node())) r = Intersect(r, *clip);
     r = {r.x + 1, r.y + 1, r.width - 2, r.height - 2};
